@@ -1,0 +1,41 @@
+// Message text rules and the one-box-at-a-time reporting.
+#include "toolkit/error_report.h"
+
+#include <cctype>
+
+namespace kl {
+
+std::string ShownMessage(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
+std::string BoxTitle(const std::string& programPath) {
+  std::string name = programPath;
+  auto slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  auto dot = name.find('.');
+  if (dot != std::string::npos) name = name.substr(0, dot);
+  for (size_t i = 1; i < name.size(); ++i)
+    name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+  return name;
+}
+
+void ErrorReporter::Report(const std::string& message, int64_t now) {
+  const std::string shown = ShownMessage(message);
+  ++reported_;
+  if (log_) *log_ << title_ << ": " << shown << std::endl;
+  if (onReport) onReport(shown, now);
+  if (boxOpen_) return;
+  if (shown == lastBoxed_ && now - lastClosedAt_ < kQuietMs) return;
+  boxOpen_ = true;
+  lastBoxed_ = shown;
+  if (boxes_) boxes_->Show(title_, shown);
+}
+
+void ErrorReporter::BoxClosed(int64_t now) {
+  boxOpen_ = false;
+  lastClosedAt_ = now;
+}
+
+}  // namespace kl

@@ -1,0 +1,25 @@
+// The six sound channels MP1..MP6 and PlaySound, which opens a file anew and plays it.
+#pragma once
+
+#include <string>
+
+#include "toolkit/audio_output.h"
+
+namespace kl {
+
+struct SoundChannel {
+  std::string name;   // "MP1" .. "MP6"
+  int index = 0;      // 0 .. 5
+  std::string FileName;
+  bool deviceOpen = false;
+};
+
+// Checks that a file is a sound the game can play, as every open does, even with no sound device:
+// raises GameError for a missing, unreadable, empty or non-MP3 file.
+void CheckSoundFile(const std::string& path);
+
+// Sets the file name, closes the channel's device (stopping its sound), opens the file
+// synchronously (raising the sound system's error, leaving the channel closed), then starts it.
+void PlaySound(SoundChannel& channel, AudioOutput& audio, const std::string& path);
+
+}  // namespace kl

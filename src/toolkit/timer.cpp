@@ -1,0 +1,57 @@
+// Timer periods and their delivery in due order.
+#include "toolkit/timer.h"
+
+namespace kl {
+
+Timer::Timer(TimerQueue& queue, std::string name, uint32_t interval, bool enabled)
+    : queue_(queue), name_(std::move(name)), interval_(interval), enabled_(enabled) {
+  queue_.timers_.push_back(this);
+  Restart();
+}
+
+void Timer::Restart() { due_ = queue_.Now() + interval_; }
+
+void Timer::SetInterval(uint32_t interval) {
+  if (interval == interval_) return;
+  interval_ = interval;
+  Restart();
+}
+
+void Timer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  Restart();
+}
+
+std::optional<int64_t> Timer::Due() const {
+  if (!Running()) return std::nullopt;
+  return due_;
+}
+
+std::optional<int64_t> TimerQueue::NextDue() const {
+  std::optional<int64_t> best;
+  for (const Timer* t : timers_) {
+    auto d = t->Due();
+    if (d && (!best || *d < *best)) best = d;
+  }
+  return best;
+}
+
+bool TimerQueue::DeliverOne(int64_t upTo) {
+  Timer* first = nullptr;
+  for (Timer* t : timers_) {
+    auto d = t->Due();
+    if (d && *d <= upTo && (!first || *d < first->due_)) first = t;
+  }
+  if (!first) return false;
+  if (first->due_ > now_) now_ = first->due_;
+  // Schedule the following period before the handler runs, so that a handler that changes the
+  // interval restarts the period from this moment. Periods already passed are not made up.
+  int64_t next = first->due_ + first->interval_;
+  if (next <= now_) next = now_ + first->interval_;
+  first->due_ = next;
+  if (first->OnTimer) first->OnTimer();
+  return true;
+}
+
+}  // namespace kl

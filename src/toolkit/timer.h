@@ -1,0 +1,70 @@
+// Timers that tick on the window's thread, and the queue that knows when each is due.
+//
+// Rules: setting Interval or Enabled to the value it already has does nothing; a different value
+// cancels the running period and, if the timer then runs, starts a full new period from now;
+// interval 0 stops it; a tick that falls due waits until the loop is free, and periods missed
+// meanwhile are not made up.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kl {
+
+class TimerQueue;
+
+class Timer {
+ public:
+  Timer(TimerQueue& queue, std::string name, uint32_t interval, bool enabled = true);
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+
+  const std::string& Name() const { return name_; }
+  uint32_t Interval() const { return interval_; }
+  bool Enabled() const { return enabled_; }
+  void SetInterval(uint32_t interval);
+  void SetEnabled(bool enabled);
+
+  // When the next tick falls due, if the timer runs.
+  std::optional<int64_t> Due() const;
+
+  std::function<void()> OnTimer;
+
+ private:
+  friend class TimerQueue;
+  void Restart();
+  bool Running() const { return enabled_ && interval_ != 0; }
+
+  TimerQueue& queue_;
+  std::string name_;
+  uint32_t interval_;
+  bool enabled_;
+  int64_t due_ = 0;
+};
+
+class TimerQueue {
+ public:
+  // Milliseconds since the window was created; the loop moves it forward.
+  int64_t Now() const { return now_; }
+  void SetNow(int64_t now) { now_ = now; }
+
+  // The earliest due time of all running timers.
+  std::optional<int64_t> NextDue() const;
+
+  // Delivers the one tick that falls due first at or before `upTo` (ties in creation order):
+  // the clock is moved to max(now, due), the next period is scheduled (missed ones skipped)
+  // and the handler runs. Returns false when no tick is due by then.
+  bool DeliverOne(int64_t upTo);
+
+  const std::vector<Timer*>& Timers() const { return timers_; }
+
+ private:
+  friend class Timer;
+  int64_t now_ = 0;
+  std::vector<Timer*> timers_;  // creation order
+};
+
+}  // namespace kl

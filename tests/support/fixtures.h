@@ -1,0 +1,86 @@
+// Test fixtures: the form with a recording sound output, and the replay run in-process.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/game.h"
+#include "replay.h"
+
+namespace kl::test {
+
+using Json = nlohmann::ordered_json;
+
+// Remembers every sound that opened, by channel number (1..6) and file.
+class RecordingAudio : public AudioOutput {
+ public:
+  void Open(int channel, const std::string& path) override { opened.emplace_back(channel + 1, path); }
+  void Close(int channel) override { closed.push_back(channel + 1); }
+  void Play(int) override {}
+  std::vector<std::pair<int, std::string>> opened;
+  std::vector<int> closed;
+};
+
+// A game with no window: the handlers can be called directly on `f`, or through `game`'s events.
+// Tests run in the folder of the game's files (see CMakeLists).
+struct GameFixture : ::testing::Test {
+  RecordingAudio audio;
+  std::vector<std::string> errors;  // as shown to the player
+  ErrorReporter reporter{"kladivo", nullptr, nullptr};
+  Game game{audio, reporter, nullptr};
+  TForm1& f = game.form;
+  GameState& s = game.form.state;
+
+  GameFixture() {
+    reporter.onReport = [this](const std::string& shown, int64_t now) {
+      errors.push_back(shown);
+      reporter.BoxClosed(now);
+    };
+    game.form.fixedSeed = 1;
+    game.Create();
+  }
+};
+
+// Output of a replay script, line by line.
+struct ReplayResult {
+  int status = 0;
+  std::vector<Json> lines;
+  std::string err;
+
+  std::vector<Json> Dumps() const {
+    std::vector<Json> out;
+    for (const Json& j : lines)
+      if (j.contains("GameState")) out.push_back(j);
+    return out;
+  }
+  std::vector<Json> Sounds() const {
+    std::vector<Json> out;
+    for (const Json& j : lines)
+      if (j.contains("sound")) out.push_back(j);
+    return out;
+  }
+  std::vector<Json> Errors() const {
+    std::vector<Json> out;
+    for (const Json& j : lines)
+      if (j.contains("error")) out.push_back(j);
+    return out;
+  }
+};
+
+inline ReplayResult Replay(const std::string& script) {
+  std::istringstream in(script);
+  std::ostringstream out, err;
+  ReplayResult r;
+  r.status = RunReplay(in, out, err, "kladivo-replay");
+  r.err = err.str();
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) r.lines.push_back(Json::parse(line));
+  return r;
+}
+
+}  // namespace kl::test

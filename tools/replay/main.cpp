@@ -1,0 +1,22 @@
+// kladivo-replay: runs a script (the file named as the only argument, else standard input).
+#include <fstream>
+#include <iostream>
+
+#include "replay.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  if (argc > 2) {
+    std::cerr << "usage: kladivo-replay [SCRIPT]\n";
+    return 2;
+  }
+  if (argc == 2) {
+    std::ifstream in(argv[1]);
+    if (!in) {
+      std::cerr << "kladivo-replay: cannot read " << argv[1] << "\n";
+      return 2;
+    }
+    return kl::RunReplay(in, std::cout, std::cerr, argv[0]);
+  }
+  return kl::RunReplay(std::cin, std::cout, std::cerr, argv[0]);
+}
