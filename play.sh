@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds kladivo (installing what is missing) and starts it in the folder of its pictures and sounds.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+cd build/game
+exec ../kladivo "$@"
