@@ -1,10 +1,108 @@
-// (to be written)
+// The jump tick: rise, fall and landings, then the screen advance and the pose revert.
 #include "player/jump.h"
 
 #include "form/form.h"
+#include "form/poses.h"
+#include "form/sound_table.h"
+#include "level/screen_advance.h"
+#include "player/body.h"
 
 namespace kl {
 
-void SkokTimerTimer(TForm1&) {}
+namespace {
+
+constexpr uint32_t kJumpTick = 10;
+constexpr uint32_t kRevertTick = 50;  // the tick after a pose revert comes this much later
+constexpr int32_t kJumpStep = 5;
+constexpr int32_t kJumpDrift = 3;
+constexpr int32_t kJumpHeight = 82;
+
+// The drift follows the last walk step; obstacles never refuse it.
+void Drift(TForm1& f) {
+  if (f.state.MoveDirection == 1) {
+    f.Postava.Left = Add(f.Postava.Left, kJumpDrift);
+    SetPose(f, Pose::WalkingRight);
+  } else if (f.state.MoveDirection == 2) {
+    f.Postava.Left = Sub(f.Postava.Left, kJumpDrift);
+    SetPose(f, Pose::WalkingLeft);
+  }
+}
+
+void StandingPoseForDirection(TForm1& f) {
+  if (f.state.MoveDirection == 1) SetPose(f, Pose::StandingRight);
+  else if (f.state.MoveDirection == 2) SetPose(f, Pose::StandingLeft);
+}
+
+// The first test that holds acts: wall (true overlap), trampoline (touching counts), ground.
+void Land(TForm1& f) {
+  Sprite& p = f.Postava;
+  const Sprite& w = f.murik;
+  const Sprite& a = f.Arrow;
+  GameState& s = f.state;
+  if (RightOf(w) > p.Left && RightOf(p) > w.Left && BottomOf(p) >= w.Top) {
+    p.Top = Sub(w.Top, p.Height);
+    StandingPoseForDirection(f);
+    s.OnWall = 1;
+    s.WallLanded = 1;
+    s.Jumping = 0;
+    s.JumpFalling = 0;
+    s.MoveDirection = 0;
+    s.JumpBaseTop = p.Top;
+  } else if (RightOf(p) >= a.Left && RightOf(a) >= p.Left && BottomOf(p) >= a.Top) {
+    // The bounce starts where the jump met the trampoline; a silent trampoline leaves the jump on.
+    s.Bouncing = 1;
+    PlayEventSound(f, SoundEvent::Trampoline);
+    s.Jumping = 0;
+    s.JumpFalling = 0;
+    s.MoveDirection = 0;
+  } else if (p.Top >= kGroundLineTop) {
+    // From a wall base the last step can overshoot the ground line.
+    p.Top = kGroundLineTop;
+    s.JumpFalling = 0;
+    s.Jumping = 0;
+    StandingPoseForDirection(f);
+    s.MoveDirection = 0;
+    s.JumpBaseTop = p.Top;
+  }
+}
+
+void JumpStep(TForm1& f) {
+  GameState& s = f.state;
+  if (s.JumpFalling == 0) {
+    Drift(f);
+    f.Postava.Top = Sub(f.Postava.Top, kJumpStep);
+    if (f.Postava.Top <= Sub(s.JumpBaseTop, kJumpHeight)) s.JumpFalling = 1;
+  }
+  // The tick that passes the apex also takes the first step down.
+  if (s.JumpFalling == 1) {
+    Drift(f);
+    f.Postava.Top = Add(f.Postava.Top, kJumpStep);
+    Land(f);
+  }
+}
+
+// A walking pose lasts until this tick, and the next tick then comes 50 ms later.
+void RevertPose(TForm1& f) {
+  GameState& s = f.state;
+  if (s.StepPose == 1) {
+    f.SkokTimer.SetInterval(kRevertTick);
+    SetPose(f, Pose::StandingRight);
+    s.StepPose = 0;
+  }
+  if (s.StepPose == 2) {
+    f.SkokTimer.SetInterval(kRevertTick);
+    SetPose(f, Pose::StandingLeft);
+    s.StepPose = 0;
+  }
+}
+
+}  // namespace
+
+void SkokTimerTimer(TForm1& f) {
+  f.SkokTimer.SetInterval(kJumpTick);
+  if (f.state.Jumping == 1) JumpStep(f);
+  AdvanceScreen(f);
+  RevertPose(f);
+}
 
 }  // namespace kl

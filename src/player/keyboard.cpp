@@ -1,10 +1,103 @@
-// (to be written)
+// The key handler: every key-down event, auto-repeats included, runs all seven steps in order.
 #include "player/keyboard.h"
 
+#include <string>
+
+#include "combat/shooting.h"
 #include "form/form.h"
+#include "form/poses.h"
+#include "form/sound_table.h"
+#include "level/map_choice.h"
+#include "player/body.h"
 
 namespace kl {
 
-void FormKeyDown(TForm1&, uint16_t) {}
+namespace {
+
+// Letters match on the low byte, so the letter key alone; arrows and Space on the whole code.
+bool IsJumpKey(uint16_t key) { return (key & 0xFF) == 87 || key == 38; }
+bool IsRightKey(uint16_t key) { return (key & 0xFF) == 68 || key == 39; }
+bool IsLeftKey(uint16_t key) { return (key & 0xFF) == 65 || key == 37; }
+constexpr uint16_t kSpace = 32;
+
+bool StandingOnGround(const TForm1& f) { return BottomOf(f.Postava) == f.Platforma.Top; }
+
+// The wall stops a walk on the ground 1 to 10 px short of it; the trampoline lets a step from a
+// gap of exactly 10 end in contact. Whenever the character's bottom is at or above the obstacle's
+// top nothing is refused, so it walks freely on the wall and high in the air.
+bool RefusesRightStep(const TForm1& f, const Sprite& o, bool isWall) {
+  const Sprite& p = f.Postava;
+  if (!(BottomOf(p) > o.Top)) return false;
+  if (!(RightOf(o) > p.Left)) return false;
+  const int32_t reach = Add(RightOf(p), kWalkStep);
+  const bool clear = isWall ? reach < o.Left : reach <= o.Left;
+  return !(StandingOnGround(f) && clear);
+}
+
+bool RefusesLeftStep(const TForm1& f, const Sprite& o) {
+  const Sprite& p = f.Postava;
+  if (!(BottomOf(p) > o.Top)) return false;
+  if (!(RightOf(o) > Sub(p.Left, kWalkStep))) return false;
+  return !(StandingOnGround(f) && RightOf(p) <= o.Left);
+}
+
+void StepRight(TForm1& f) {
+  if (RefusesRightStep(f, f.murik, true) || RefusesRightStep(f, f.Arrow, false)) return;
+  SetPose(f, Pose::WalkingRight);
+  f.Postava.Left = Add(f.Postava.Left, kWalkStep);
+  f.state.MoveDirection = 1;
+  f.state.StepPose = 1;
+  f.state.Facing = 1;
+}
+
+void StepLeft(TForm1& f) {
+  if (RefusesLeftStep(f, f.murik) || RefusesLeftStep(f, f.Arrow)) return;
+  SetPose(f, Pose::WalkingLeft);
+  f.Postava.Left = Sub(f.Postava.Left, kWalkStep);
+  f.state.MoveDirection = 2;
+  f.state.StepPose = 2;
+  f.state.Facing = 2;
+}
+
+// The hammer catches a character widened by 5 px each side once the hammer's top is below a fixed
+// line; the character's own height in the air does not matter.
+void HammerHit(TForm1& f) {
+  const Sprite& p = f.Postava;
+  const Sprite& k = f.Kladivo;
+  if (k.Left < Add(RightOf(p), 5) && RightOf(k) > Sub(p.Left, 5) && k.Top > Sub(360, p.Height)) {
+    f.Postava.Left = 10;
+    f.Postava.Top = kGroundLineTop;
+  }
+}
+
+// Touching counts unless the coin's bottom is 25 px or more above the character's top.
+void CoinPickUp(TForm1& f) {
+  const Sprite& p = f.Postava;
+  const Sprite& c = f.IMGminca;
+  GameState& s = f.state;
+  if (RightOf(c) > p.Left && RightOf(p) > c.Left && BottomOf(c) > Sub(p.Top, 25) && c.Visible &&
+      s.CoinTaken == 0) {
+    f.IMGminca.Visible = false;
+    s.CoinCount = Add(s.CoinCount, 1);
+    s.CoinTaken = 1;
+    PlayEventSound(f, SoundEvent::CoinPickup);
+    f.Label1.Caption = "x " + std::to_string(s.CoinCount);
+  }
+}
+
+}  // namespace
+
+void FormKeyDown(TForm1& f, uint16_t Key) {
+  if (IsJumpKey(Key) && f.state.Bouncing == 0) {
+    f.SkokTimer.SetEnabled(true);  // it always runs; the flag is what its next tick reads
+    f.state.Jumping = 1;
+  }
+  if (IsRightKey(Key)) StepRight(f);
+  if (IsLeftKey(Key)) StepLeft(f);
+  HammerHit(f);
+  if (Key == kSpace) StartShot(f);
+  CoinPickUp(f);
+  CompleteLevel(f);
+}
 
 }  // namespace kl

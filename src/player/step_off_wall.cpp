@@ -1,10 +1,58 @@
-// (to be written)
+// The drop from the wall: once the character is wholly beside the wall it sinks to the ground.
 #include "player/step_off_wall.h"
 
 #include "form/form.h"
+#include "form/poses.h"
+#include "player/body.h"
 
 namespace kl {
 
-void zoskokTimer(TForm1&) {}
+namespace {
+
+constexpr uint32_t kDropTick = 10;
+constexpr int32_t kDropStep = 5;
+constexpr int32_t kDropDrift = 3;
+
+// A rising jump or bounce would cancel the sink tick for tick and hang in the air for ever, so
+// the character is held from sinking until the rise has turned; then both fall together.
+void Sink(TForm1& f) {
+  if (RiseUnderWay(f.state)) return;
+  f.Postava.Top = Add(f.Postava.Top, kDropStep);
+}
+
+}  // namespace
+
+void zoskokTimer(TForm1& f) {
+  f.zoskok.SetInterval(kDropTick);
+  GameState& s = f.state;
+  Sprite& p = f.Postava;
+  const Sprite& w = f.murik;
+  if (s.OnWall != 1) return;
+  s.StepOffTicks = Add(s.StepOffTicks, 1);
+  if (s.WallLanded != 1) return;
+
+  // The latches can only be set by the very first watched tick of a level.
+  if (RightOf(w) <= p.Left && BottomOf(p) >= w.Top) {
+    if (s.StepOffTicks == 1) s.StepOffRight = 1;
+    if (s.StepOffRight == 1) p.Left = Add(p.Left, kDropDrift);
+    SetPose(f, Pose::WalkingRight);
+    Sink(f);
+  }
+  if (RightOf(p) <= w.Left && BottomOf(p) >= w.Top) {
+    if (s.StepOffTicks == 1) s.StepOffLeft = 1;
+    if (s.StepOffLeft == 1) p.Left = Sub(p.Left, kDropDrift);
+    SetPose(f, Pose::WalkingLeft);
+    Sink(f);
+  }
+  if (BottomOf(p) >= f.Platforma.Top) {
+    p.Top = Sub(f.Platforma.Top, p.Height);
+    if (s.StepOffRight == 1) SetPose(f, Pose::StandingRight);
+    if (s.StepOffLeft == 1) SetPose(f, Pose::StandingLeft);
+    // Cleared after the pose, so a pose that fails keeps the watch running. JumpFalling is left
+    // as it is: a jump this ends waits, falling, for the next jump request.
+    s.OnWall = 0;
+    s.Jumping = 0;
+  }
+}
 
 }  // namespace kl
