@@ -1,0 +1,132 @@
+// The event loop of the game window and its error box.
+#include "platform/sdl/event_loop.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/sdl/sdl_keys.h"
+
+namespace kl {
+
+namespace {
+
+double MsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+EventLoop::EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const LoopClock& clock)
+    : game_(game), window_(window), box_(box), clock_(clock) {}
+
+void EventLoop::Run() {
+  while (!quit_) {
+    // 1. Every pending event: keys, mouse, the windows' own events, the box's.
+    SDL_Event e;
+    while (!quit_ && SDL_PollEvent(&e)) Handle(e);
+    if (quit_) break;
+    // 2. The ticks due by now; periods missed meanwhile are skipped by the timers themselves.
+    const int64_t now = clock_.Now();
+    const auto due = game_.NextDue();
+    if (due && *due <= now) {
+      game_.RunDueTimers(now);
+      dirty_ = true;
+    }
+    // 3. A new frame if anything may have moved.
+    if (dirty_ || exposed_) Repaint();
+    // 4. The pointer's shape over what lies under it.
+    UpdateCursor();
+    // 5. Sleep until the next tick, but briefly, so that keys and clicks are taken at once.
+    auto wake = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMaxSleepMs);
+    if (const auto next = game_.NextDue()) wake = std::min(wake, clock_.At(*next));
+    std::this_thread::sleep_until(wake);
+  }
+}
+
+void EventLoop::Handle(const SDL_Event& e) {
+  if (e.type == SDL_QUIT) {
+    quit_ = true;
+    return;
+  }
+  if (box_.HandleEvent(e)) return;
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      // Auto-repeats included: each is one more key-down for the game.
+      game_.KeyDown(VirtualKeyFor(e.key.keysym.sym));
+      dirty_ = true;
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.windowID != window_.Id()) break;
+      pointerInside_ = true;
+      pointerX_ = e.motion.x;
+      pointerY_ = e.motion.y;
+      game_.MouseMove(e.motion.x, e.motion.y);
+      dirty_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.windowID != window_.Id()) break;
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        game_.MousePress(e.button.x, e.button.y, e.button.button == SDL_BUTTON_LEFT);
+      } else {
+        game_.MouseRelease(e.button.x, e.button.y, e.button.button == SDL_BUTTON_LEFT);
+      }
+      dirty_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.windowID != window_.Id()) break;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          quit_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          exposed_ = true;
+          break;
+        case SDL_WINDOWEVENT_ENTER:
+          pointerInside_ = true;
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          pointerInside_ = false;
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void EventLoop::Repaint() {
+  const auto start = std::chrono::steady_clock::now();
+  const int w = window_.ClientWidth(), h = window_.ClientHeight();
+  if (fb_.width != w || fb_.height != h) fb_.Resize(w, h);
+  game_.Paint(fb_);
+  const double composeMs = MsSince(start);
+  ++stats_.composed;
+  stats_.composeMs += composeMs;
+  stats_.composeMaxMs = std::max(stats_.composeMaxMs, composeMs);
+  dirty_ = false;
+  // Most ticks change nothing on screen (the map lies over a scene at rest): an unchanged frame
+  // is not sent to the display again.
+  if (!exposed_ && fb_.width == shown_.width && fb_.height == shown_.height && fb_.px == shown_.px) return;
+  exposed_ = false;
+  const auto showStart = std::chrono::steady_clock::now();
+  window_.Upload(fb_);
+  window_.Present();
+  const double showMs = MsSince(showStart);
+  ++stats_.presented;
+  stats_.showMs += showMs;
+  stats_.showMaxMs = std::max(stats_.showMaxMs, showMs);
+  std::swap(fb_, shown_);
+  if (fb_.width != w || fb_.height != h) fb_.Resize(w, h);
+}
+
+void EventLoop::UpdateCursor() {
+  const bool overGame = pointerInside_ && SDL_GetMouseFocus() == window_.window();
+  window_.SetCursor(overGame ? game_.CursorAt(pointerX_, pointerY_) : Cursor::crDefault);
+}
+
+}  // namespace kl

@@ -1,0 +1,62 @@
+// The one thread's loop: events, due ticks, a repaint when something ran, the pointer's shape,
+// then a sleep until the next tick (at most a few milliseconds, so input stays quick).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "app/game.h"
+#include "platform/sdl/sdl_message_box.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace kl {
+
+// Milliseconds since the window was created, on the steady clock.
+class LoopClock {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void Start() { start_ = Clock::now(); }
+  int64_t Now() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+  }
+  Clock::time_point At(int64_t ms) const { return start_ + std::chrono::milliseconds(ms); }
+
+ private:
+  Clock::time_point start_ = Clock::now();
+};
+
+// Figures of the frames shown, for measuring (see main.cpp: KLADIVO_FRAME_STATS).
+struct FrameStats {
+  uint64_t composed = 0, presented = 0;
+  double composeMs = 0, composeMaxMs = 0;
+  double showMs = 0, showMaxMs = 0;  // upload and present
+};
+
+class EventLoop {
+ public:
+  static constexpr int64_t kMaxSleepMs = 4;
+
+  EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const LoopClock& clock);
+  // Runs until the game window is closed.
+  void Run();
+  const FrameStats& Stats() const { return stats_; }
+
+ private:
+  void Handle(const SDL_Event& e);
+  void Repaint();
+  void UpdateCursor();
+
+  Game& game_;
+  GameWindow& window_;
+  SdlMessageBoxes& box_;
+  const LoopClock& clock_;
+  Framebuffer fb_, shown_;
+  bool quit_ = false;
+  bool dirty_ = true;
+  bool exposed_ = true;
+  bool pointerInside_ = false;
+  int pointerX_ = 0, pointerY_ = 0;
+  FrameStats stats_;
+};
+
+}  // namespace kl

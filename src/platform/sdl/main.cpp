@@ -1,0 +1,94 @@
+// kladivo: the game in its desktop window. Start-up, the loop, and the end that silences the sound.
+//
+// Environment switches, for tests only (the game has no settings):
+//   KLADIVO_TEST_SEED=N     every level set-up seeds the placement with N instead of the clock,
+//                           so that a scripted run lays out the same screens every time.
+//   KLADIVO_FRAME_STATS=1   on exit, prints how many frames were composed and shown and how
+//                           long composing and showing them took.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "app/game.h"
+#include "form/common_files.h"
+#include "platform/sdl/event_loop.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_message_box.h"
+#include "platform/sdl/sdl_text.h"
+#include "platform/sdl/sdl_window.h"
+#include "toolkit/error_report.h"
+
+namespace {
+
+constexpr int kWindowLeft = 268;
+constexpr int kWindowTop = 128;
+
+void ApplyTestSeed(kl::TForm1& form) {
+  const char* seed = std::getenv("KLADIVO_TEST_SEED");
+  if (!seed || !*seed) return;
+  char* end = nullptr;
+  const unsigned long long n = std::strtoull(seed, &end, 10);
+  if (*end != '\0' || n > UINT32_MAX) {
+    std::cerr << "kladivo: KLADIVO_TEST_SEED is not a number from 0 to 4294967295; ignored" << std::endl;
+    return;
+  }
+  form.fixedSeed = static_cast<uint32_t>(n);
+}
+
+void PrintFrameStats(const kl::FrameStats& s) {
+  std::cerr << "kladivo: frames composed " << s.composed << ", mean "
+            << (s.composed ? s.composeMs / s.composed : 0) << " ms, max " << s.composeMaxMs
+            << " ms; frames shown " << s.presented << ", upload+present mean "
+            << (s.presented ? s.showMs / s.presented : 0) << " ms, max " << s.showMaxMs << " ms" << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  (void)argc;
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // A click that activates the window still reaches the map, as on the desktop the game was made for.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "kladivo: cannot start: " << SDL_GetError() << std::endl;
+    return 1;
+  }
+  TTF_Init();
+  SDL_StopTextInput();
+  int status = 0;
+  {
+    std::unique_ptr<kl::AudioOutput> audio = kl::OpenSoundOutput(std::cerr);
+    kl::TtfText text;
+    kl::GameWindow window("Form1", kWindowLeft, kWindowTop, kl::kFormWidth, kl::kFormHeight);
+    if (!window.ok()) {
+      status = 1;
+    } else {
+      // The game's clock starts with the window: FormCreate runs at time 0.
+      kl::LoopClock clock;
+      clock.Start();
+      kl::SdlMessageBoxes boxes(window.window());
+      kl::ErrorReporter reporter(kl::BoxTitle(argv[0]), &boxes, &std::cerr);
+      boxes.onClosed = [&reporter, &clock] { reporter.BoxClosed(clock.Now()); };
+      {
+        kl::Game game(*audio, reporter, &text);
+        ApplyTestSeed(game.form);
+        game.Create();
+        window.ShowFitted();
+        boxes.Raise();
+        kl::EventLoop loop(game, window, boxes, clock);
+        loop.Run();
+        if (std::getenv("KLADIVO_FRAME_STATS")) PrintFrameStats(loop.Stats());
+        // Closing the window ends every sound still playing.
+        if (auto* mixer = dynamic_cast<kl::MixerAudio*>(audio.get())) mixer->CloseAll();
+      }
+    }
+    audio.reset();
+  }
+  kl::CloseSoundDevice();
+  TTF_Quit();
+  SDL_Quit();
+  return status;
+}

@@ -1,0 +1,55 @@
+// The error box: a small top-level window with an error icon, the message and an OK button.
+// It does not block: the event loop hands it its events and goes on ticking meanwhile.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_text.h"
+#include "toolkit/error_report.h"
+
+namespace kl {
+
+class SdlMessageBoxes : public MessageBoxes {
+ public:
+  // `owner` is the game window the box is centred over and kept above (may be null).
+  explicit SdlMessageBoxes(SDL_Window* owner);
+  ~SdlMessageBoxes() override;
+  SdlMessageBoxes(const SdlMessageBoxes&) = delete;
+  SdlMessageBoxes& operator=(const SdlMessageBoxes&) = delete;
+
+  void Show(const std::string& title, const std::string& message) override;
+  // Runs when the player closes the box.
+  std::function<void()> onClosed;
+
+  bool IsOpen() const { return window_ != nullptr; }
+  Uint32 WindowId() const { return windowId_; }
+  // Brings the box to the front (after the game window is shown over it).
+  void Raise();
+  // Takes an event meant for the box; returns true when it was the box's. While the box is open
+  // every key is the box's: the game window takes none meanwhile.
+  bool HandleEvent(const SDL_Event& e);
+
+  // Where the OK button lies in the box's client area.
+  SDL_Rect OkButton() const { return button_; }
+
+ private:
+  void Layout(const std::string& message);
+  void Draw();
+  void Close();
+
+  SDL_Window* owner_;
+  SDL_Window* window_ = nullptr;
+  Uint32 windowId_ = 0;
+  TtfFont font_;
+  std::vector<std::string> lines_;
+  int width_ = 0, height_ = 0;
+  SDL_Rect text_{}, button_{};
+  bool buttonHeld_ = false;
+};
+
+}  // namespace kl

@@ -1,0 +1,45 @@
+// Text through SDL_ttf: the label's caption and the error box's message.
+#pragma once
+
+#include <SDL_ttf.h>
+
+#include <string>
+
+#include "toolkit/painting.h"
+
+namespace kl {
+
+inline constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// DejaVu Sans at 13 points (at SDL_ttf's 72 dpi) has a 16-px line, the height of the label's
+// "MS Sans Serif" 16-px font.
+inline constexpr int kLabelPointSize = 13;
+
+// One open font. A font that cannot be opened is said once on standard error and renders nothing.
+class TtfFont {
+ public:
+  explicit TtfFont(int pointSize);
+  ~TtfFont();
+  TtfFont(const TtfFont&) = delete;
+  TtfFont& operator=(const TtfFont&) = delete;
+
+  bool ok() const { return font_ != nullptr; }
+  TTF_Font* get() const { return font_; }
+  int Width(const std::string& text) const;
+  int LineHeight() const;
+  // Blended (anti-aliased) text with alpha, or null for empty text or no font.
+  SDL_Surface* RenderSurface(const std::string& text, uint32_t argb) const;
+
+ private:
+  TTF_Font* font_ = nullptr;
+};
+
+class TtfText : public TextRenderer {
+ public:
+  TtfText() : font_(kLabelPointSize) {}
+  PicturePtr Render(const std::string& text, uint32_t argb) override;
+
+ private:
+  TtfFont font_;
+};
+
+}  // namespace kl
