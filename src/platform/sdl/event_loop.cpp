@@ -33,6 +33,7 @@ void EventLoop::Run() {
       dirty_ = true;
     }
     // 3. A new frame if anything may have moved.
+    if (now - lastShownAt_ >= kRefreshMs) exposed_ = true;
     if (dirty_ || exposed_) Repaint();
     // 4. The pointer's shape over what lies under it.
     UpdateCursor();
@@ -117,6 +118,7 @@ void EventLoop::Repaint() {
   window_.Upload(fb_);
   window_.Present();
   const double showMs = MsSince(showStart);
+  lastShownAt_ = clock_.Now();
   ++stats_.presented;
   stats_.showMs += showMs;
   stats_.showMaxMs = std::max(stats_.showMaxMs, showMs);

@@ -35,6 +35,9 @@ struct FrameStats {
 class EventLoop {
  public:
   static constexpr int64_t kMaxSleepMs = 4;
+  // An unchanged frame is shown again this often: a display that dropped a frame (some drivers
+  // drop the first one after the window is mapped) is never left blank for long.
+  static constexpr int64_t kRefreshMs = 1000;
 
   EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const LoopClock& clock);
   // Runs until the game window is closed.
@@ -56,6 +59,7 @@ class EventLoop {
   bool exposed_ = true;
   bool pointerInside_ = false;
   int pointerX_ = 0, pointerY_ = 0;
+  int64_t lastShownAt_ = 0;
   FrameStats stats_;
 };
 

@@ -50,6 +50,9 @@ void PrintFrameStats(const kl::FrameStats& s) {
 int main(int argc, char** argv) {
   (void)argc;
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // The frame is composed in memory and shown whole, which SDL's software renderer does in well
+  // under a millisecond, with no GPU set-up stalling the start (SDL_RENDER_DRIVER overrides).
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   // A click that activates the window still reaches the map, as on the desktop the game was made for.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -1,0 +1,122 @@
+// The error box: what closes it and what does not, its title, and its drawn icon.
+#include <gtest/gtest.h>
+
+#include "platform/sdl/sdl_message_box.h"
+
+namespace kl {
+namespace {
+
+class MessageBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    TTF_Init();
+    box = std::make_unique<SdlMessageBoxes>(nullptr);
+    box->onClosed = [this] { ++closed; };
+    box->Show("kladivo", "Cannot open file \"/tmp/game/map.jpg\". No such file or directory.");
+    ASSERT_TRUE(box->IsOpen());
+  }
+  void TearDown() override {
+    box.reset();
+    TTF_Quit();
+    SDL_Quit();
+  }
+
+  SDL_Event Key(SDL_Keycode k, Uint32 window) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = window;
+    e.key.keysym.sym = k;
+    return e;
+  }
+  SDL_Event Button(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = box->WindowId();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+
+  std::unique_ptr<SdlMessageBoxes> box;
+  int closed = 0;
+};
+
+TEST_F(MessageBoxTest, ClosingKeysCloseItFromEitherWindowOtherKeysDoNot) {
+  const struct {
+    SDL_Keycode key;
+    bool closes;
+  } cases[] = {{SDLK_RETURN, true}, {SDLK_KP_ENTER, true}, {SDLK_SPACE, true}, {SDLK_ESCAPE, true},
+               {SDLK_a, false},     {SDLK_TAB, false},     {SDLK_LEFT, false}};
+  const Uint32 gameWindow = 0xBEEF;  // a key that lands on the game window is the box's too
+  for (const auto& c : cases) {
+    for (Uint32 window : {box->WindowId(), gameWindow}) {
+      closed = 0;
+      if (!box->IsOpen()) box->Show("kladivo", "Integer overflow.");
+      EXPECT_TRUE(box->HandleEvent(Key(c.key, window))) << "the box takes every key while open";
+      EXPECT_EQ(closed, c.closes ? 1 : 0) << SDL_GetKeyName(c.key);
+      EXPECT_EQ(box->IsOpen(), !c.closes);
+    }
+  }
+}
+
+TEST_F(MessageBoxTest, OnlyAPressAndReleaseOnOkCloseIt) {
+  const SDL_Rect ok = box->OkButton();
+  const int inX = ok.x + ok.w / 2, inY = ok.y + ok.h / 2;
+  // Pressed on OK, released off it: the player changed their mind.
+  box->HandleEvent(Button(SDL_MOUSEBUTTONDOWN, inX, inY));
+  box->HandleEvent(Button(SDL_MOUSEBUTTONUP, 5, 5));
+  // Pressed off OK, released on it.
+  box->HandleEvent(Button(SDL_MOUSEBUTTONDOWN, 5, 5));
+  box->HandleEvent(Button(SDL_MOUSEBUTTONUP, inX, inY));
+  EXPECT_EQ(closed, 0);
+  box->HandleEvent(Button(SDL_MOUSEBUTTONDOWN, inX, inY));
+  box->HandleEvent(Button(SDL_MOUSEBUTTONUP, inX, inY));
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(box->IsOpen());
+  // Once closed it takes nothing more, and is not closed twice.
+  EXPECT_FALSE(box->HandleEvent(Key(SDLK_RETURN, 1)));
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(MessageBoxTest, ItsCloseButtonClosesItAndOtherWindowsEventsAreNotItsOwn) {
+  SDL_Event mouseElsewhere = Button(SDL_MOUSEBUTTONDOWN, 1, 1);
+  mouseElsewhere.button.windowID = box->WindowId() + 1;
+  EXPECT_FALSE(box->HandleEvent(mouseElsewhere));
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = box->WindowId() + 1;
+  EXPECT_FALSE(box->HandleEvent(close));
+  EXPECT_EQ(closed, 0);
+  close.window.windowID = box->WindowId();
+  EXPECT_TRUE(box->HandleEvent(close));
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(MessageBoxTest, ShowsTheTitleTheIconAndTheButton) {
+  SDL_Window* w = SDL_GetWindowFromID(box->WindowId());
+  ASSERT_NE(w, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(w), "kladivo");
+  SDL_Surface* s = SDL_GetWindowSurface(w);
+  ASSERT_NE(s, nullptr);
+  auto rgb = [s](int x, int y) {
+    Uint8 r, g, b;
+    SDL_GetRGB(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4),
+               s->format, &r, &g, &b);
+    return (Uint32(r) << 16) | (Uint32(g) << 8) | b;
+  };
+  // The icon: a red disc 32 px wide at (20, 20) crossed by a white X through its centre.
+  EXPECT_EQ(rgb(20 + 5, 20 + 16), 0xC42B1Cu);
+  EXPECT_EQ(rgb(20 + 16, 20 + 16), 0xFFFFFFu);
+  EXPECT_EQ(rgb(20 + 1, 20 + 1), 0xFFFFFFu) << "the corner outside the disc shows the box's white";
+  // The wrapped message makes the box taller than one line would.
+  const SDL_Rect ok = box->OkButton();
+  EXPECT_EQ(rgb(ok.x, ok.y), 0x0078D7u);
+  EXPECT_GT(ok.y, 20 + 32 + 20);
+}
+
+}  // namespace
+}  // namespace kl
