@@ -1,10 +1,44 @@
-// (to be written)
+// The enemy walking 110 px out and back along its stretch at 5 px a tick, its health bar moving with it.
 #include "combat/enemy_patrol.h"
 
 #include "form/form.h"
+#include "form/sound_table.h"
+#include "toolkit/checked.h"
 
 namespace kl {
 
-void EnemyTimerTimer(TForm1&) {}
+void EnemyTimerTimer(TForm1& f) {
+  GameState& s = f.state;
+  if (s.EnemyAlive != 1) return;
+
+  Sprite& enemy = f.ImageEnemy;
+  Sprite& bar = f.ZivotEnemy;
+  enemy.Visible = true;
+
+  // The bar is centred over the enemy only here; afterwards it keeps that offset, whatever
+  // width the enemy or the bar has later.
+  if (s.EnemyPlaced == 0) {
+    enemy.Left = s.EnemyBaseX;
+    bar.Left = Sub(Add(enemy.Left, Half(enemy.Width)), Half(bar.Width));
+    s.EnemyPlaced = 1;
+  }
+
+  // Both turns compare with the current stretch, never resetting the enemy's own position, so an
+  // enemy whose stretch moved walks over to it on its old 5-px grid.
+  if (s.EnemyReturning == 0) {
+    enemy.Left = Add(enemy.Left, 5);
+    bar.Left = Add(bar.Left, 5);
+    if (enemy.Left > Add(s.EnemyBaseX, 110)) s.EnemyReturning = 1;
+  }
+  // Tested after walking out, so the tick that turns the enemy also takes its first step back.
+  if (s.EnemyReturning == 1) {
+    enemy.Left = Sub(enemy.Left, 5);
+    bar.Left = Sub(bar.Left, 5);
+    if (enemy.Left < Add(s.EnemyBaseX, 5)) {
+      s.EnemyReturning = 0;
+      PlayEventSound(f, SoundEvent::EnemyVoice);
+    }
+  }
+}
 
 }  // namespace kl

@@ -1,10 +1,137 @@
-// (to be written)
+// Shooting: the shot at a Space key press, and the one bullet's flight, its hits, the enemy's
+// death and the coin it leaves on the third screen.
 #include "combat/shooting.h"
 
+#include <exception>
+
+#include "form/common_files.h"
 #include "form/form.h"
+#include "form/sound_table.h"
+#include "toolkit/checked.h"
+#include "toolkit/error.h"
 
 namespace kl {
 
-void StartShot(TForm1&) {} void StrelaTimerTimer(TForm1&) {}
+namespace {
+
+constexpr int32_t kBulletWidth = 50;
+constexpr int32_t kBulletHeight = 20;
+constexpr int32_t kBulletStep = 20;
+constexpr int32_t kHitDamage = 43;        // a full bar of 137 takes three hits: 94, 51, dead
+constexpr int32_t kRightmostBullet = 1100;
+constexpr int32_t kCoinTop = 280;
+// The dropped coin's rectangle, which the pick-up test uses, depends on the killing bullet's way.
+constexpr int32_t kCoinWidthFromRight = 287;
+constexpr int32_t kCoinWidthFromLeft = kCoinSize;
+
+void EndFlight(TForm1& f) {
+  f.ImageBullet.Visible = false;
+  f.state.BulletDirection = 0;
+}
+
+// Shows the bullet at its flight size. Its picture is read only on the tick that puts it at its
+// start point, once per shot: a picture that cannot be read is then reported once and the shot
+// is over, instead of failing again on every tick of a flight that could never end.
+void ShowBullet(TForm1& f, const char* picture) {
+  Sprite& bullet = f.ImageBullet;
+  bullet.Visible = true;
+  if (f.state.BulletPlaced == 0) {
+    try {
+      bullet.LoadPicture(picture);
+    } catch (const GameError&) {
+      EndFlight(f);
+      throw;
+    }
+  }
+  bullet.Transparent = true;
+  bullet.Width = kBulletWidth;
+  bullet.Height = kBulletHeight;
+  if (f.state.BulletPlaced == 0) {
+    bullet.Left = f.state.BulletStartLeft;
+    bullet.Top = f.state.BulletStartTop;
+    f.state.BulletPlaced = 1;
+  }
+}
+
+void EnemyDies(TForm1& f, int32_t coinWidth) {
+  GameState& s = f.state;
+  f.ZivotEnemy.Width = 0;
+  f.ZivotEnemy.Visible = false;
+  f.ImageEnemy.Visible = false;
+  if (s.ScreenNo == 3) f.IMGminca.Visible = true;
+  f.IMGminca.Left = f.ImageEnemy.Left;
+  // A coin picture that cannot be read must not leave a half-dead enemy that walks on with an
+  // empty bar: the death is completed first and the failure reported after it.
+  std::exception_ptr coinFailure;
+  try {
+    f.IMGminca.LoadPicture(kCoinPicture);
+  } catch (const GameError&) {
+    coinFailure = std::current_exception();
+  }
+  f.IMGminca.Top = kCoinTop;
+  s.EnemyAlive = 0;
+  f.IMGminca.Width = coinWidth;
+  f.IMGminca.Height = kCoinSize;
+  f.EnemyTimer.SetEnabled(false);
+  if (s.CoinTaken == 1) f.IMGminca.Visible = false;
+  PlayEventSound(f, SoundEvent::EnemyDeath);
+  if (coinFailure) std::rethrow_exception(coinFailure);
+}
+
+void HitEnemy(TForm1& f, int32_t coinWidth) {
+  EndFlight(f);
+  const int32_t left = Sub(f.ZivotEnemy.Width, kHitDamage);
+  if (left > kHitDamage) {
+    // The bar keeps its Left, so it loses its right end.
+    f.ZivotEnemy.Width = left;
+    PlayEventSound(f, SoundEvent::EnemyHit);
+  } else {
+    EnemyDies(f, coinWidth);
+  }
+}
+
+}  // namespace
+
+void StartShot(TForm1& f) {
+  GameState& s = f.state;
+  PlayEventSound(f, SoundEvent::Shot);
+  s.ShotFired = 1;
+  // There is one bullet: a shot while it flies puts it back at the character on the next tick.
+  s.BulletPlaced = 0;
+  f.StrelaTimer.SetEnabled(true);
+  // With no facing yet (before the first level) the shot sounds but fires nothing.
+  if (s.Facing == 1) {
+    s.BulletDirection = 1;
+    s.BulletStartTop = Add(f.Postava.Top, Half(f.Postava.Height));
+    s.BulletStartLeft = Add(f.Postava.Left, f.Postava.Width);
+  }
+  if (s.Facing == 2) {
+    s.BulletDirection = 2;
+    s.BulletStartTop = Add(f.Postava.Top, Half(f.Postava.Height));
+    s.BulletStartLeft = f.Postava.Left;
+  }
+}
+
+void StrelaTimerTimer(TForm1& f) {
+  GameState& s = f.state;
+  if (s.ShotFired != 1) return;
+
+  // The hit test looks only at the bullet's leading edge against the enemy's near edge: an enemy
+  // behind the shooter is hit at once, and a dead, hidden enemy still stops bullets and dies again.
+  if (s.BulletDirection == 1) {
+    ShowBullet(f, kBulletRightPicture);
+    Sprite& bullet = f.ImageBullet;
+    bullet.Left = Add(bullet.Left, kBulletStep);
+    if (Add(bullet.Left, bullet.Width) > f.ImageEnemy.Left) HitEnemy(f, kCoinWidthFromRight);
+    if (bullet.Left > kRightmostBullet) EndFlight(f);
+  }
+  if (s.BulletDirection == 2) {
+    ShowBullet(f, kBulletLeftPicture);
+    Sprite& bullet = f.ImageBullet;
+    bullet.Left = Sub(bullet.Left, kBulletStep);
+    if (Add(f.ImageEnemy.Left, f.ImageEnemy.Width) > bullet.Left) HitEnemy(f, kCoinWidthFromLeft);
+    if (Add(bullet.Left, bullet.Width) < 0) EndFlight(f);
+  }
+}
 
 }  // namespace kl
