@@ -27,15 +27,18 @@ void ErrorReporter::Report(const std::string& message, int64_t now) {
   if (log_) *log_ << title_ << ": " << shown << std::endl;
   if (onReport) onReport(shown, now);
   if (boxOpen_) return;
-  if (shown == lastBoxed_ && now - lastClosedAt_ < kQuietMs) return;
+  auto closed = closedAt_.find(shown);
+  if (closed != closedAt_.end() && now - closed->second < kQuietMs) return;
   boxOpen_ = true;
-  lastBoxed_ = shown;
+  openMessage_ = shown;
   if (boxes_) boxes_->Show(title_, shown);
 }
 
 void ErrorReporter::BoxClosed(int64_t now) {
+  if (!boxOpen_) return;
   boxOpen_ = false;
-  lastClosedAt_ = now;
+  if (closedAt_.size() > 256) closedAt_.clear();
+  closedAt_[openMessage_] = now;
 }
 
 }  // namespace kl

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -25,7 +26,8 @@ class MessageBoxes {
 };
 
 // Every error is written to the log (standard error). It is shown in a box unless a box is
-// already open, or the same message was shown in a box closed less than kQuietMs ago.
+// already open, or the same message was shown in a box closed less than kQuietMs ago. So a
+// failure that repeats on every tick gives one box, then at most one box per quiet period.
 class ErrorReporter {
  public:
   static constexpr int64_t kQuietMs = 3000;
@@ -46,8 +48,8 @@ class ErrorReporter {
   MessageBoxes* boxes_;
   std::ostream* log_;
   bool boxOpen_ = false;
-  std::string lastBoxed_;
-  int64_t lastClosedAt_ = 0;
+  std::string openMessage_;
+  std::map<std::string, int64_t> closedAt_;  // message -> when its last box was closed
   uint64_t reported_ = 0;
 };
 

@@ -1,0 +1,63 @@
+// The replay harness: its script commands, its JSON lines, and bad lines.
+#include <gtest/gtest.h>
+
+#include "support/fixtures.h"
+
+namespace kl::test {
+namespace {
+
+TEST(ReplayFormat, DumpShowsEveryFieldSpriteTimerAndTheWindow) {
+  ReplayResult r = Replay("wait 1000 # first slow ticks\ndump\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto dumps = r.Dumps();
+  ASSERT_EQ(dumps.size(), 1u);
+  const Json& d = dumps[0];
+  EXPECT_EQ(d["t"], 1000);
+  EXPECT_EQ(d["GameState"].size(), 29u);
+  EXPECT_EQ(d["GameState"]["ScreenNo"], 1);
+  EXPECT_EQ(d["GameState"]["LevelOpen"], Json::array({1, 1, 1, 1, 1}));
+  EXPECT_EQ(d["sprites"].size(), 15u);
+  EXPECT_EQ(d["sprites"]["map"]["Picture"], "map.jpg");
+  EXPECT_EQ(d["sprites"]["Pozadie"]["Picture"], nullptr);
+  EXPECT_EQ(d["sprites"]["Image"]["Visible"], false);
+  EXPECT_EQ(d["Label1"]["Caption"], "Label1");
+  EXPECT_EQ(d["map"]["Enabled"], true);
+  EXPECT_EQ(d["timers"].size(), 6u);
+  EXPECT_EQ(d["timers"]["EnemyTimer"]["Interval"], 100);
+  EXPECT_EQ(d["Form1"]["Width"], 1217);
+}
+
+TEST(ReplayFormat, SetWritesFieldsArrayEntriesAndSpriteProperties) {
+  ReplayResult r = Replay(
+      "set CoinCount 7\nset LevelOpen[3] 0\nset WallLanded 1\nset Postava.Left -40\nset murik.Visible 0\ndump\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json d = r.Dumps().at(0);
+  EXPECT_EQ(d["GameState"]["CoinCount"], 7);
+  EXPECT_EQ(d["GameState"]["LevelOpen"], Json::array({1, 1, 0, 1, 1}));
+  EXPECT_EQ(d["GameState"]["WallLanded"], 1);
+  EXPECT_EQ(d["sprites"]["Postava"]["Left"], -40);
+  EXPECT_EQ(d["sprites"]["murik"]["Visible"], false);
+}
+
+TEST(ReplayFormat, ABadLineIsNamedAndStopsTheRun) {
+  for (const char* bad : {"jump\n", "wait\n", "wait soon\n", "set Nothing 1\n", "set LevelOpen[6] 0\n",
+                          "set Postava.Colour 1\n", "key 70000\n", "move 1\n"}) {
+    ReplayResult r = Replay(std::string("dump\n") + bad + "dump\n");
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_EQ(r.Dumps().size(), 1u) << bad;
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+  }
+}
+
+TEST(ReplayFormat, TicksFallDueAtExactVirtualTimes) {
+  ReplayResult r = Replay("wait 999\ndump\nwait 1\ndump\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto d = r.Dumps();
+  EXPECT_EQ(d[0]["t"], 999);
+  EXPECT_EQ(d[1]["t"], 1000);
+  // Start-up shows nothing but the map, and no error.
+  EXPECT_TRUE(r.Errors().empty());
+}
+
+}  // namespace
+}  // namespace kl::test

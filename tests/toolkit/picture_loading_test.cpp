@@ -1,0 +1,95 @@
+// Loading pictures by extension, and the exact error texts for missing and damaged files.
+#include <gtest/gtest.h>
+
+#include "support/picture_files.h"
+#include "toolkit/error.h"
+#include "toolkit/sprite.h"
+
+namespace kl::test {
+namespace {
+
+std::string ErrorOf(const std::string& path) {
+  try {
+    LoadPictureFile(path);
+  } catch (const GameError& e) {
+    return e.what();
+  }
+  return "(loaded)";
+}
+
+struct PictureFiles : ::testing::Test {
+  ScratchDir dir;
+  std::vector<uint8_t> bmp = BitmapBytes(3, 2, Solid(3, 2, 0xFF123456));
+  std::vector<uint8_t> jpg = JpegBytes(16, 16, Solid(16, 16, 0xFF808080));
+};
+
+TEST_F(PictureFiles, BitmapsAndJpegsLoadByTheirExtension) {
+  auto b = LoadPictureFile(dir.Write("a.bmp", bmp));
+  EXPECT_TRUE(b->isBitmap);
+  EXPECT_EQ(b->width, 3);
+  EXPECT_EQ(b->height, 2);
+  EXPECT_EQ(b->At(2, 1), 0xFF123456u);
+  auto j = LoadPictureFile(dir.Write("a.jpg", jpg));
+  EXPECT_FALSE(j->isBitmap);
+  EXPECT_EQ(j->width, 16);
+  EXPECT_NEAR(static_cast<int>(j->At(8, 8) & 0xFF), 0x80, 2);
+}
+
+TEST_F(PictureFiles, BitmapRowsAreReadBottomUp) {
+  std::vector<uint32_t> px = {0xFF0000FF, 0xFF00FF00};  // top row blue, bottom row green (1 x 2)
+  auto p = LoadPictureFile(dir.Write("rows.bmp", BitmapBytes(1, 2, px)));
+  EXPECT_EQ(p->At(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(p->KeyColour(), 0xFF00FF00u);
+}
+
+TEST_F(PictureFiles, EachFailureHasItsOwnText) {
+  std::vector<uint8_t> cutJpeg(jpg.begin(), jpg.begin() + jpg.size() * 2 / 3);
+  std::vector<uint8_t> cutBmp(bmp.begin(), bmp.begin() + 40);
+  std::vector<uint8_t> garbage(200, 0x41);
+  struct Case {
+    std::string file;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {dir.Write("empty.jpg", {}), "JPEG error #42"},
+      {dir.Write("bitmap-named.jpg", bmp), "JPEG error #53"},
+      {dir.Write("cut.jpg", cutJpeg), "JPEG error #120"},
+      {dir.Write("empty.bmp", {}), "Bitmap image is not valid"},
+      {dir.Write("cut.bmp", cutBmp), "Bitmap image is not valid"},
+      {dir.Write("jpeg-named.bmp", jpg), "Bitmap image is not valid"},
+      {dir.Write("garbage.bmp", garbage), "Bitmap image is not valid"},
+      {dir.Write("picture.png", bmp), "Unknown picture file extension (.png)"},
+      {dir.Write("noextension", bmp), "Unknown picture file extension (.)"},
+      {(dir.path / "missing.bmp").string(),
+       "Cannot open file \"" + (dir.path / "missing.bmp").string() + "\". No such file or directory"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(ErrorOf(k.file), k.expected) << k.file;
+}
+
+TEST_F(PictureFiles, ARelativeNameIsShownWithItsFullPath) {
+  EXPECT_EQ(ErrorOf("no-such-picture.jpg"),
+            "Cannot open file \"" + FullPath("no-such-picture.jpg") + "\". No such file or directory");
+  EXPECT_EQ(FullPath("no-such-picture.jpg").front(), '/');
+}
+
+TEST_F(PictureFiles, ASpriteKeepsItsPictureWhenALoadFails) {
+  Sprite s;
+  s.LoadPicture(dir.Write("good.bmp", bmp));
+  auto before = s.picture;
+  const std::string name = s.pictureFile;
+  EXPECT_THROW(s.LoadPicture(dir.Write("bad.bmp", {1, 2, 3})), GameError);
+  EXPECT_EQ(s.picture, before);
+  EXPECT_EQ(s.pictureFile, name);
+}
+
+TEST_F(PictureFiles, APictureIsReadAnewAtEveryLoad) {
+  const std::string path = dir.Write("changing.bmp", bmp);
+  Sprite s;
+  s.LoadPicture(path);
+  dir.Write("changing.bmp", BitmapBytes(3, 2, Solid(3, 2, 0xFF00AA00)));
+  s.LoadPicture(path);
+  EXPECT_EQ(s.picture->At(0, 0), 0xFF00AA00u);
+}
+
+}  // namespace
+}  // namespace kl::test

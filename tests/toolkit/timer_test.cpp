@@ -1,0 +1,105 @@
+// Timer semantics: restarts, stops, first ticks, order of simultaneous ticks, skipped periods.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "toolkit/timer.h"
+
+namespace kl {
+namespace {
+
+struct Clock {
+  TimerQueue q;
+  std::vector<std::pair<std::string, int64_t>> ticks;
+  std::vector<std::unique_ptr<Timer>> timers;
+
+  Timer& Add(const std::string& name, uint32_t interval) {
+    timers.push_back(std::make_unique<Timer>(q, name, interval));
+    Timer& t = *timers.back();
+    t.OnTimer = [this, &t] { ticks.emplace_back(t.Name(), q.Now()); };
+    return t;
+  }
+  void RunUntil(int64_t t) {
+    while (q.DeliverOne(t)) {
+    }
+    q.SetNow(t);
+  }
+  std::vector<int64_t> TimesOf(const std::string& name) const {
+    std::vector<int64_t> out;
+    for (auto& [n, t] : ticks)
+      if (n == name) out.push_back(t);
+    return out;
+  }
+};
+
+TEST(Timer, TicksEveryIntervalFromCreation) {
+  Clock c;
+  c.Add("a", 1000);
+  c.Add("b", 30);
+  c.RunUntil(2000);
+  EXPECT_EQ(c.TimesOf("a"), (std::vector<int64_t>{1000, 2000}));
+  EXPECT_EQ(c.TimesOf("b").size(), 66u);
+  EXPECT_EQ(c.TimesOf("b").front(), 30);
+}
+
+TEST(Timer, SettingTheSameValueKeepsThePeriodAndANewValueRestartsIt) {
+  struct Case {
+    const char* what;
+    std::function<void(Timer&)> change;  // done at t = 25 on a 10-ms timer
+    std::vector<int64_t> expected;       // ticks up to t = 60
+  };
+  const std::vector<Case> cases = {
+      {"same interval", [](Timer& t) { t.SetInterval(10); }, {10, 20, 30, 40, 50, 60}},
+      {"same enabling", [](Timer& t) { t.SetEnabled(true); }, {10, 20, 30, 40, 50, 60}},
+      {"new interval", [](Timer& t) { t.SetInterval(20); }, {10, 20, 45}},
+      {"interval 0 stops", [](Timer& t) { t.SetInterval(0); }, {10, 20}},
+      {"disabled", [](Timer& t) { t.SetEnabled(false); }, {10, 20}},
+      {"off and on again", [](Timer& t) { t.SetEnabled(false); t.SetEnabled(true); }, {10, 20, 35, 45, 55}},
+      {"50 then 10", [](Timer& t) { t.SetInterval(50); t.SetInterval(10); }, {10, 20, 35, 45, 55}},
+  };
+  for (const Case& k : cases) {
+    Clock c;
+    Timer& t = c.Add("t", 10);
+    c.RunUntil(25);
+    k.change(t);
+    c.RunUntil(60);
+    EXPECT_EQ(c.TimesOf("t"), k.expected) << k.what;
+  }
+}
+
+TEST(Timer, AHandlerThatChangesItsIntervalSetsWhenTheNextTickComes) {
+  Clock c;
+  Timer& t = c.Add("t", 1000);
+  t.OnTimer = [&] {
+    c.ticks.emplace_back("t", c.q.Now());
+    t.SetInterval(c.ticks.size() == 2 ? 50 : 10);
+  };
+  c.RunUntil(1100);
+  EXPECT_EQ(c.TimesOf("t"), (std::vector<int64_t>{1000, 1010, 1060, 1070, 1080, 1090, 1100}));
+}
+
+TEST(Timer, TicksDueTogetherComeInCreationOrder) {
+  Clock c;
+  c.Add("first", 10);
+  c.Add("second", 5);
+  c.Add("third", 10);
+  c.RunUntil(10);
+  std::vector<std::string> order;
+  for (auto& [n, t] : c.ticks) order.push_back(n + "@" + std::to_string(t));
+  EXPECT_EQ(order, (std::vector<std::string>{"second@5", "first@10", "second@10", "third@10"}));
+}
+
+TEST(Timer, PeriodsMissedWhileTheLoopWasBusyAreNotMadeUp) {
+  Clock c;
+  c.Add("t", 10);
+  c.q.SetNow(95);  // the loop was busy from 0 to 95
+  while (c.q.DeliverOne(95)) {
+  }
+  EXPECT_EQ(c.TimesOf("t"), (std::vector<int64_t>{95}));
+  c.RunUntil(120);
+  EXPECT_EQ(c.TimesOf("t"), (std::vector<int64_t>{95, 105, 115}));
+}
+
+}  // namespace
+}  // namespace kl
