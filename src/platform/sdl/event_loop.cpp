@@ -103,15 +103,22 @@ void EventLoop::Handle(const SDL_Event& e) {
 void EventLoop::Repaint() {
   const auto start = std::chrono::steady_clock::now();
   const int w = window_.ClientWidth(), h = window_.ClientHeight();
+  const auto order = game_.form.DrawingOrder();
+  // Most ticks move nothing (the map lies over a scene at rest): then the frame is not composed.
+  if (!exposed_ && fb_.width == w && fb_.height == h && drawn_.Same(order)) {
+    ++stats_.skipped;
+    dirty_ = false;
+    return;
+  }
   if (fb_.width != w || fb_.height != h) fb_.Resize(w, h);
   game_.Paint(fb_);
+  drawn_.Take(order);
   const double composeMs = MsSince(start);
   ++stats_.composed;
   stats_.composeMs += composeMs;
   stats_.composeMaxMs = std::max(stats_.composeMaxMs, composeMs);
   dirty_ = false;
-  // Most ticks change nothing on screen (the map lies over a scene at rest): an unchanged frame
-  // is not sent to the display again.
+  // A scene moved only under the map composes the same frame: it is not sent to the display again.
   if (!exposed_ && fb_.width == shown_.width && fb_.height == shown_.height && fb_.px == shown_.px) return;
   exposed_ = false;
   const auto showStart = std::chrono::steady_clock::now();

@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "platform/sdl/sdl_message_box.h"
+#include "platform/sdl/scene_snapshot.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace kl {
@@ -27,7 +28,7 @@ class LoopClock {
 
 // Figures of the frames shown, for measuring (see main.cpp: KLADIVO_FRAME_STATS).
 struct FrameStats {
-  uint64_t composed = 0, presented = 0;
+  uint64_t skipped = 0, composed = 0, presented = 0;  // skipped: the scene had not changed
   double composeMs = 0, composeMaxMs = 0;
   double showMs = 0, showMaxMs = 0;  // upload and present
 };
@@ -54,6 +55,7 @@ class EventLoop {
   SdlMessageBoxes& box_;
   const LoopClock& clock_;
   Framebuffer fb_, shown_;
+  SceneSnapshot drawn_;
   bool quit_ = false;
   bool dirty_ = true;
   bool exposed_ = true;

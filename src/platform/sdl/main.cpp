@@ -39,7 +39,7 @@ void ApplyTestSeed(kl::TForm1& form) {
 }
 
 void PrintFrameStats(const kl::FrameStats& s) {
-  std::cerr << "kladivo: frames composed " << s.composed << ", mean "
+  std::cerr << "kladivo: repaints skipped (scene unchanged) " << s.skipped << "; frames composed " << s.composed << ", mean "
             << (s.composed ? s.composeMs / s.composed : 0) << " ms, max " << s.composeMaxMs
             << " ms; frames shown " << s.presented << ", upload+present mean "
             << (s.presented ? s.showMs / s.presented : 0) << " ms, max " << s.showMaxMs << " ms" << std::endl;
@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // The frame is composed in memory and shown whole, which SDL's software renderer does in well
   // under a millisecond, with no GPU set-up stalling the start (SDL_RENDER_DRIVER overrides).
+  // Without the second hint SDL would show the software renderer's surface through OpenGL again.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // A click that activates the window still reaches the map, as on the desktop the game was made for.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
