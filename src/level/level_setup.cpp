@@ -1,10 +1,135 @@
-// (to be written)
+// Turning the window into the first screen of the chosen level, after every click on the map.
 #include "level/level_setup.h"
 
+#include <string>
+
+#include "form/common_files.h"
 #include "form/form.h"
+#include "form/level_table.h"
+#include "form/poses.h"
+#include "form/sound_table.h"
+#include "level/layout.h"
+#include "level/placement.h"
+#include "toolkit/checked.h"
 
 namespace kl {
 
-void SetUpLevel(TForm1&) {}
+namespace {
+
+// The pictures, sizes, colour and music that make a level look like itself.
+void ApplyLevelRow(TForm1& f, const LevelRow& row) {
+  f.Pozadie.LoadPicture(row.background);
+  f.Platforma.LoadPicture(row.platform);
+  f.Kladivo.LoadPicture(row.hammer);
+  f.Kladivo.Width = row.hammerWidth;
+  f.ImageEnemy.LoadPicture(row.enemy);
+  f.ImageEnemy.Width = row.enemyWidth;
+  f.ImageEnemy.Height = row.enemyHeight;
+  f.ImageEnemy.Top = Sub(row.enemyBaseLine, f.ImageEnemy.Height);
+  f.murik.LoadPicture(row.wall);
+  f.murik.Height = row.wallHeight;
+  f.murik.Width = row.wallWidth;
+  f.Label1.Color = row.counterColour;
+  f.state.ScreenNo = 1;
+  PlayEventSound(f, SoundEvent::Music);
+}
+
+void LayOutScene(TForm1& f) {
+  f.Arrow.LoadPicture(kTrampolinePicture);
+  f.IMGminca.Visible = false;
+  f.Pozadie.Top = 0;
+  f.Pozadie.Left = 0;
+  f.Pozadie.Width = kSceneWidth;
+  f.Pozadie.Height = kBackgroundHeight;
+  f.Platforma.Top = kGroundTop;
+  f.Platforma.Left = 0;
+  f.Platforma.Width = kSceneWidth;
+  f.Platforma.Height = kGroundHeight;
+  f.Kladivo.Top = 0;
+  f.Kladivo.Height = kHammerHeight;
+  // Taken before the placement, so it keeps the hammer's place from the last screen played.
+  f.StojateKladivo.Top = 0;
+  f.StojateKladivo.Left = f.Kladivo.Left;
+  f.StojateKladivo.Width = f.Kladivo.Width;
+  f.StojateKladivo.Height = f.Kladivo.Height;
+  f.Postava.Top = Sub(kGroundTop, kPoseHeight);
+  f.Postava.Left = kStartLeft;
+  f.Postava.Width = kPoseWidth;
+  f.Postava.Height = kPoseHeight;
+  f.Arrow.Width = kTrampolineSize;
+  f.Arrow.Height = kTrampolineSize;
+  f.Arrow.Top = kTrampolineTop;
+  f.window.Width = kFormWidth;
+  f.window.Height = kFormHeight;
+}
+
+void ResetMovement(GameState& s) {
+  s.MoveDirection = 0;
+  s.StepPose = 0;
+  s.Jumping = 0;
+  s.JumpFalling = 0;
+  s.Bouncing = 0;
+}
+
+// The wall stands on the ground strip; level 2's ledge hangs above it.
+void StandWall(TForm1& f, const LevelRow* row) {
+  f.murik.Visible = true;
+  f.murik.Top = Sub(f.Platforma.Top, f.murik.Height);
+  if (row && row->wallLift != 0) f.murik.Top = Sub(Sub(f.Platforma.Top, f.murik.Height), row->wallLift);
+}
+
+void ResetCombatAndSteps(TForm1& f) {
+  GameState& s = f.state;
+  s.EnemyAlive = 1;
+  f.ImageEnemy.Visible = true;
+  f.ZivotEnemy.Visible = true;
+  f.EnemyTimer.SetEnabled(true);
+  s.WallLanded = 0;
+  s.JumpBaseTop = Sub(f.Platforma.Top, f.Postava.Height);
+  s.StepOffTicks = 0;
+  s.StepOffRight = 0;
+  s.StepOffLeft = 0;
+  s.Facing = 1;
+  s.EnemyReturning = 0;
+  s.BulletDirection = 0;
+  s.BulletPlaced = 0;
+}
+
+// Its Left is left to the enemy's first patrol tick, which centres the bar over the enemy.
+void FillHealthBar(TForm1& f) {
+  f.ZivotEnemy.LoadPicture(kHealthBarPicture);
+  f.ZivotEnemy.Width = kHealthFull;
+  f.ZivotEnemy.Height = kHealthBarHeight;
+  f.ZivotEnemy.Top = kHealthBarTop;
+}
+
+void ShowCoinCounter(TForm1& f) {
+  f.ImgMince.LoadPicture(kCoinIconPicture);
+  f.ImgMince.Top = kCoinIconTop;
+  f.ImgMince.Left = kCoinIconLeft;
+  f.ImgMince.Width = kCoinIconWidth;
+  f.ImgMince.Height = kCoinIconHeight;
+  f.Label1.Left = Add(Add(f.ImgMince.Left, f.ImgMince.Width), kCounterGap);
+  f.Label1.Top = Add(f.ImgMince.Top, kCounterDrop);
+  f.Label1.Caption = "x " + std::to_string(f.state.CoinCount);
+}
+
+}  // namespace
+
+// A failing picture or sound stops the set-up where it stands; what was done stays done.
+void SetUpLevel(TForm1& f) {
+  f.random.Seed(f.fixedSeed ? *f.fixedSeed : f.clockSeed());
+  f.window.DoubleBuffered = true;
+  SetPose(f, Pose::StandingRight);
+  const LevelRow* row = LevelRowFor(f.state.CurrentLevel);
+  if (row) ApplyLevelRow(f, *row);
+  LayOutScene(f);
+  ResetMovement(f.state);
+  StandWall(f, row);
+  PlaceForLevelStart(f);
+  ResetCombatAndSteps(f);
+  FillHealthBar(f);
+  ShowCoinCounter(f);
+}
 
 }  // namespace kl

@@ -1,10 +1,31 @@
-// (to be written)
+// Laying out the next screen once the character has passed the right edge of this one.
 #include "level/screen_advance.h"
 
+#include "form/common_files.h"
 #include "form/form.h"
+#include "form/poses.h"
+#include "level/layout.h"
+#include "level/placement.h"
+#include "toolkit/checked.h"
 
 namespace kl {
 
-void AdvanceScreen(TForm1&) {}
+void AdvanceScreen(TForm1& f) {
+  GameState& s = f.state;
+  if (f.Postava.Left <= kScreenExitLeft) return;
+  // The third screen is the last: a jump that drifts past the edge there leaves the character
+  // where it lands, and the next key press completes the level instead of opening a fourth screen.
+  if (s.ScreenNo == kScreensPerLevel) return;
+  s.ScreenNo = Add(s.ScreenNo, 1);
+  f.ZivotEnemy.Visible = true;
+  f.ZivotEnemy.Width = kHealthFull;
+  f.ImageEnemy.Visible = true;
+  f.EnemyTimer.SetEnabled(true);
+  f.Postava.Top = Sub(kGroundTop, kPoseHeight);
+  f.Postava.Left = kStartLeft;
+  s.MoveDirection = 0;
+  PlaceForNewScreen(f);
+  s.EnemyAlive = 1;
+}
 
 }  // namespace kl
