@@ -25,19 +25,21 @@ void EventLoop::Run() {
     SDL_Event e;
     while (!quit_ && SDL_PollEvent(&e)) Handle(e);
     if (quit_) break;
-    // 2. The ticks due by now; periods missed meanwhile are skipped by the timers themselves.
     const int64_t now = clock_.Now();
+    // 2. The window's frame, while the window manager may still be telling its borders.
+    if (!frameSettled_) frameSettled_ = window_.FitFrame() || now > kFitFrameForMs;
+    // 3. The ticks due by now; periods missed meanwhile are skipped by the timers themselves.
     const auto due = game_.NextDue();
     if (due && *due <= now) {
       game_.RunDueTimers(now);
       dirty_ = true;
     }
-    // 3. A new frame if anything may have moved.
+    // 4. A new frame if anything may have moved.
     if (now - lastShownAt_ >= kRefreshMs) exposed_ = true;
     if (dirty_ || exposed_) Repaint();
-    // 4. The pointer's shape over what lies under it.
+    // 5. The pointer's shape over what lies under it.
     UpdateCursor();
-    // 5. Sleep until the next tick, but briefly, so that keys and clicks are taken at once.
+    // 6. Sleep until the next tick, but briefly, so that keys and clicks are taken at once.
     auto wake = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMaxSleepMs);
     if (const auto next = game_.NextDue()) wake = std::min(wake, clock_.At(*next));
     std::this_thread::sleep_until(wake);

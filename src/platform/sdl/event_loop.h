@@ -39,6 +39,8 @@ class EventLoop {
   // An unchanged frame is shown again this often: a display that dropped a frame (some drivers
   // drop the first one after the window is mapped) is never left blank for long.
   static constexpr int64_t kRefreshMs = 1000;
+  // How long after start the window's frame may still be fitted to its outer size.
+  static constexpr int64_t kFitFrameForMs = 2000;
 
   EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const LoopClock& clock);
   // Runs until the game window is closed.
@@ -62,6 +64,7 @@ class EventLoop {
   bool pointerInside_ = false;
   int pointerX_ = 0, pointerY_ = 0;
   int64_t lastShownAt_ = 0;
+  bool frameSettled_ = false;
   FrameStats stats_;
 };
 

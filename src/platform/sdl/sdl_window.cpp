@@ -44,12 +44,19 @@ int GameWindow::ClientHeight() const {
 
 void GameWindow::ShowFitted() {
   SDL_ShowWindow(window_);
+  FitFrame();
+}
+
+bool GameWindow::FitFrame() {
+  if (fitted_) return true;
   int t = 0, l = 0, b = 0, r = 0;
   // The frame belongs to the window manager, which tells its borders once the window is mapped.
   if (SDL_GetWindowBordersSize(window_, &t, &l, &b, &r) == 0 && (t | l | b | r) != 0) {
     SDL_SetWindowSize(window_, outerW_ - l - r, outerH_ - t - b);
     SDL_SetWindowPosition(window_, left_ + l, top_ + t);
+    fitted_ = true;
   }
+  return fitted_;
 }
 
 void GameWindow::Upload(const Framebuffer& fb) {

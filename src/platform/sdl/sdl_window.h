@@ -30,6 +30,9 @@ class GameWindow {
   // Shows the window, then sizes its client area so that the frame the window manager draws
   // comes to the outer size, where the window manager tells its border sizes.
   void ShowFitted();
+  // Some window managers tell their borders only a little after the window is mapped: the loop
+  // asks again for a short while. Returns true once there is nothing more to do.
+  bool FitFrame();
   // Uploads the composed frame and presents it.
   void Upload(const Framebuffer& fb);
   void Present();
@@ -45,6 +48,7 @@ class GameWindow {
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   Cursor shown_ = Cursor::crDefault;
+  bool fitted_ = false;
 };
 
 }  // namespace kl
