@@ -1,0 +1,166 @@
+// A pose picture or a sound that cannot be read ends the handler at its step; what came before
+// stays done.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "form/common_files.h"
+#include "form/poses.h"
+#include "player/scene.h"
+#include "toolkit/error.h"
+
+namespace kl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs in a private copy of the files the movement needs, so that removing one cannot disturb
+// tests running at the same time in the game's folder.
+struct MissingFileTest : PlayerScene {
+  fs::path home;
+  fs::path scratch;
+
+  void SetUp() override {
+    home = fs::current_path();
+    scratch = fs::temp_directory_path() / ("kladivo-player-" + std::to_string(std::random_device{}()));
+    fs::create_directories(scratch / "Game Sound Effects");
+    for (const char* pose : kPoseFiles) fs::copy_file(home / pose, scratch / pose);
+    for (const char* sound : {kCoinSound, kTrampolineSound}) fs::copy_file(home / sound, scratch / sound);
+    fs::current_path(scratch);
+  }
+  void TearDown() override {
+    fs::current_path(home);
+    fs::remove_all(scratch);
+  }
+  void Remove(const char* file) { ASSERT_TRUE(fs::remove(file)) << file; }
+
+  static bool IsOpenError(const std::string& shown) { return shown.rfind("Cannot open file \"", 0) == 0; }
+};
+
+TEST_F(MissingFileTest, WalkingPoseEndsTheKeyBeforeTheCharacterMoves) {
+  Remove(PoseFile(Pose::WalkingRight));
+  K.Left = 120;
+  K.Top = 300;  // low over the character: a hit if the key got that far
+  s.MoveDirection = 2;
+  s.StepPose = 0;
+  s.Facing = 2;
+  try {
+    Key(kKeyD);
+    ADD_FAILURE() << "the step went on without its picture";
+  } catch (const GameError& e) {
+    EXPECT_TRUE(IsOpenError(e.what())) << e.what();
+  }
+  EXPECT_EQ(P.Left, 100);
+  EXPECT_EQ(P.Top, 402);
+  EXPECT_EQ(s.MoveDirection, 2);
+  EXPECT_EQ(s.StepPose, 0);
+  EXPECT_EQ(s.Facing, 2);
+
+  Key(kKeyA);  // the other side still walks, and the hammer then hits
+  EXPECT_EQ(P.Left, 10);
+}
+
+TEST_F(MissingFileTest, CoinSoundEndsThePickUpAfterTheCount) {
+  Remove(kCoinSound);
+  Place(C, 120, 280, 128, 128);
+  C.Visible = true;
+  f.Label1.Caption = "x 0";
+  EXPECT_THROW(Key(kKeyQ), GameError);
+  EXPECT_FALSE(C.Visible);
+  EXPECT_EQ(s.CoinCount, 1);
+  EXPECT_EQ(s.CoinTaken, 1);
+  EXPECT_EQ(f.Label1.Caption, "x 0");
+
+  Key(kKeyQ);  // not offered again
+  EXPECT_EQ(s.CoinCount, 1);
+}
+
+TEST_F(MissingFileTest, SilentTrampolineStartsTheBounceButKeepsTheJump) {
+  Remove(kTrampolineSound);
+  TrampolineAt(120);
+  P.Top = 357;
+  s.Jumping = s.JumpFalling = 1;
+  s.MoveDirection = 1;
+  EXPECT_THROW(SkokTimerTimer(f), GameError);
+  EXPECT_EQ(s.Bouncing, 1);
+  EXPECT_EQ(s.Jumping, 1);
+  EXPECT_EQ(s.JumpFalling, 1);
+  EXPECT_EQ(s.MoveDirection, 1);
+  EXPECT_EQ(P.Top, 362);
+  EXPECT_EQ(P.Left, 103);
+}
+
+TEST_F(MissingFileTest, LandingsSetThePositionBeforeThePose) {
+  struct Case {
+    const char* name;
+    int32_t wallLeft, top;
+    int32_t topAfter;
+  } cases[] = {
+      {"on the wall", 120, 297, 302},
+      {"on the ground", -5000, 399, 402},
+  };
+  Remove(PoseFile(Pose::StandingLeft));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WallAt(c.wallLeft);
+    P.Left = 100;
+    P.Top = c.top;
+    s.Jumping = s.JumpFalling = 1;
+    s.MoveDirection = 2;
+    s.JumpBaseTop = 402;
+    EXPECT_THROW(SkokTimerTimer(f), GameError);
+    EXPECT_EQ(P.Top, c.topAfter);
+    EXPECT_EQ(s.MoveDirection, 2);  // cleared only after the pose
+    EXPECT_EQ(s.JumpBaseTop, 402);
+  }
+}
+
+TEST_F(MissingFileTest, BounceWithoutItsLeftPoseCreepsLeftAndNoHigher) {
+  Remove(PoseFile(Pose::WalkingLeft));
+  P.Left = 500;
+  P.Top = 362;
+  s.Bouncing = 1;
+  s.MoveDirection = 2;
+  for (int i = 0; i < 3; ++i) EXPECT_THROW(TrampolinaTimerTimer(f), GameError);
+  EXPECT_EQ(P.Left, 497);
+  EXPECT_EQ(P.Top, 362);
+}
+
+TEST_F(MissingFileTest, BounceEndsEvenWithoutItsStandingPose) {
+  Remove(PoseFile(Pose::StandingRight));
+  P.Top = 397;
+  s.Bouncing = s.BounceFalling = 1;
+  s.MoveDirection = 1;
+  EXPECT_THROW(TrampolinaTimerTimer(f), GameError);
+  EXPECT_EQ(P.Top, 402);
+  EXPECT_EQ(s.Bouncing, 0);
+  EXPECT_EQ(s.BounceFalling, 0);
+  EXPECT_EQ(s.MoveDirection, 0);
+}
+
+TEST_F(MissingFileTest, DropWithoutItsPoseDriftsButDoesNotSink) {
+  Remove(PoseFile(Pose::WalkingRight));
+  WallAt(300);
+  StandOnWall(500);
+  s.StepOffRight = 1;
+  for (int i = 0; i < 3; ++i) EXPECT_THROW(zoskokTimer(f), GameError);
+  EXPECT_EQ(P.Left, 509);
+  EXPECT_EQ(P.Top, 302);
+}
+
+TEST_F(MissingFileTest, DropEndWithoutItsStandingPoseKeepsTheWatch) {
+  Remove(PoseFile(Pose::StandingRight));
+  WallAt(300);
+  StandOnWall(500);
+  P.Top = 400;
+  s.StepOffRight = 1;
+  s.Jumping = s.JumpFalling = 1;  // a jump coming down beside the wall
+  EXPECT_THROW(zoskokTimer(f), GameError);
+  EXPECT_EQ(P.Top, 402);
+  EXPECT_EQ(s.OnWall, 1);
+  EXPECT_EQ(s.Jumping, 1);
+}
+
+}  // namespace
+}  // namespace kl::test
