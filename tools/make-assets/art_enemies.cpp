@@ -106,8 +106,8 @@ void Bear(Canvas& k) {
     return [=](float x, float y) { return Shade(base, 0.85f + 0.3f * Fbm(x / 3, y / 5, 70, 3)); };
   };
   // Legs and feet.
-  FillOutlined(k, Rect(cx - 40, 128, cx - 10, h - 4, 10), {cx - 41, 127, cx - 9, h}, furPaint(Shade(fur, 0.85f)), kInk);
-  FillOutlined(k, Rect(cx + 10, 128, cx + 40, h - 4, 10), {cx + 9, 127, cx + 41, h}, furPaint(Shade(fur, 0.85f)), kInk);
+  FillOutlined(k, Rect(cx - 40, 128, cx - 10, h - 1, 10), {cx - 41, 127, cx - 9, h}, furPaint(Shade(fur, 0.85f)), kInk);
+  FillOutlined(k, Rect(cx + 10, 128, cx + 40, h - 1, 10), {cx + 9, 127, cx + 41, h}, furPaint(Shade(fur, 0.85f)), kInk);
   // Arms up with claws.
   for (int side : {-1, 1}) {
     const float sx = cx + side * 36, ex = cx + side * 62;

@@ -192,7 +192,7 @@ Bytes EncodeMp3(const std::vector<float>& samples, int kbps) {
   lame_set_mode(gf, MONO);
   lame_set_brate(gf, kbps);
   lame_set_VBR(gf, vbr_off);
-  lame_set_quality(gf, 5);
+  lame_set_quality(gf, 7);  // fast, and plenty for game sounds
   lame_set_bWriteVbrTag(gf, 1);
   if (lame_init_params(gf) < 0) {
     lame_close(gf);

@@ -18,7 +18,8 @@ Samples ComposeLaserShot();
 Samples ComposeCoin();
 Samples ComposeTrampoline();
 
-// Scales a sound so that its loudest sample sits at peak (about -1.5 dBFS by default).
-void Normalise(Samples& s, float peak = 0.84f);
+// Scales a sound so that its loudest sample sits at peak (about -2 dBFS by default, leaving room
+// for the encoder's small overshoot).
+void Normalise(Samples& s, float peak = 0.79f);
 
 }  // namespace kl::art

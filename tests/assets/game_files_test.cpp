@@ -1,0 +1,188 @@
+// The generated game files: every picture and sound the game names exists, loads, and is usable.
+#include <gtest/gtest.h>
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "assets.h"
+#include "form/file_catalog.h"
+#include "form/level_table.h"
+#include "form/poses.h"
+#include "toolkit/picture.h"
+
+namespace kl {
+namespace {
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Rows of a keyed picture that hold at least one drawn (not see-through) pixel.
+bool RowDrawn(const Picture& p, int y) {
+  for (int x = 0; x < p.width; ++x)
+    if (p.At(x, y) != p.KeyColour()) return true;
+  return false;
+}
+
+TEST(GameFiles, EveryPictureLoadsAtItsSizeAndKind) {
+  for (const PictureFile& file : AllPictureFiles()) {
+    SCOPED_TRACE(file.name);
+    ASSERT_TRUE(std::filesystem::is_regular_file(file.name));
+    PicturePtr p = LoadPictureFile(file.name);
+    EXPECT_EQ(p->width, file.width);
+    EXPECT_EQ(p->height, file.height);
+    EXPECT_EQ(p->isBitmap, EndsWith(file.name, ".bmp"));
+    if (file.keyed) {
+      EXPECT_TRUE(p->isBitmap) << "only bitmaps can be see-through";
+    }
+  }
+}
+
+TEST(GameFiles, KeyedBitmapsAreNeitherAllKeyNorAllDrawn) {
+  for (const PictureFile& file : AllPictureFiles()) {
+    if (!file.keyed) continue;
+    SCOPED_TRACE(file.name);
+    PicturePtr p = LoadPictureFile(file.name);
+    const uint32_t key = p->KeyColour();
+    size_t keyCount = 0;
+    for (uint32_t c : p->argb) keyCount += c == key;
+    const double drawn = 1.0 - double(keyCount) / double(p->argb.size());
+    // Something shows, and something around it is see-through.
+    EXPECT_GT(drawn, 0.10);
+    EXPECT_LT(drawn, 0.999);
+  }
+}
+
+TEST(GameFiles, OpaquePicturesAreNotFlat) {
+  for (const PictureFile& file : AllPictureFiles()) {
+    if (file.keyed) continue;
+    SCOPED_TRACE(file.name);
+    PicturePtr p = LoadPictureFile(file.name);
+    double sum = 0, sum2 = 0;
+    for (uint32_t c : p->argb) {
+      const double v = ((c >> 16) & 0xFF) * 0.3 + ((c >> 8) & 0xFF) * 0.59 + (c & 0xFF) * 0.11;
+      sum += v;
+      sum2 += v * v;
+    }
+    const double n = double(p->argb.size());
+    EXPECT_GT(std::sqrt(sum2 / n - (sum / n) * (sum / n)), 4.0) << "a picture of one flat colour";
+  }
+}
+
+// The character stands at Top 402 with height 118, walls sit on the ground strip at 520, and
+// the walking enemies share the ground: each must touch its picture's bottom row, or it floats.
+TEST(GameFiles, ThingsOnTheGroundTouchTheirBottomRow) {
+  std::vector<std::string> grounded(std::begin(kPoseFiles), std::end(kPoseFiles));
+  for (const LevelRow& r : kLevels) {
+    grounded.push_back(r.wall);
+    if (r.enemyBaseLine == 520) grounded.push_back(r.enemy);
+  }
+  for (const std::string& name : grounded) {
+    SCOPED_TRACE(name);
+    PicturePtr p = LoadPictureFile(name);
+    EXPECT_TRUE(RowDrawn(*p, p->height - 1) || RowDrawn(*p, p->height - 2));
+  }
+}
+
+TEST(GameFiles, WalkingPosesDifferFromStandingAndLeftMirrorsRight) {
+  auto load = [](Pose pose) { return LoadPictureFile(PoseFile(pose)); };
+  const auto standR = load(Pose::StandingRight), walkR = load(Pose::WalkingRight);
+  const auto standL = load(Pose::StandingLeft), walkL = load(Pose::WalkingLeft);
+  EXPECT_NE(standR->argb, walkR->argb);
+  EXPECT_NE(standL->argb, walkL->argb);
+  EXPECT_NE(standR->argb, standL->argb);
+}
+
+struct Decoded {
+  long rate = 0;
+  std::vector<float> samples;  // first channel
+};
+
+Decoded DecodeMp3(const std::string& path) {
+  Decoded out;
+  int err = MPG123_OK;
+  mpg123_handle* mh = mpg123_new(nullptr, &err);
+  if (!mh) return out;
+  mpg123_format_none(mh);
+  mpg123_format(mh, 44100, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+  mpg123_format(mh, 48000, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+  mpg123_format(mh, 22050, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+  if (mpg123_open(mh, path.c_str()) == MPG123_OK) {
+    int channels = 0, encoding = 0;
+    mpg123_getformat(mh, &out.rate, &channels, &encoding);
+    std::vector<float> buf(16384);
+    size_t got = 0;
+    for (;;) {
+      const int rc = mpg123_read(mh, buf.data(), buf.size() * sizeof(float), &got);
+      for (size_t i = 0; i < got / sizeof(float); i += channels) out.samples.push_back(buf[i]);
+      if (rc != MPG123_OK) break;
+    }
+    mpg123_close(mh);
+  }
+  mpg123_delete(mh);
+  return out;
+}
+
+bool IsMusic(const std::string& name) {
+  return std::any_of(std::begin(kLevels), std::end(kLevels), [&](const LevelRow& r) { return name == r.music; });
+}
+
+TEST(GameFiles, EverySoundDecodesAudibleAtItsLengthWithoutClipping) {
+  const auto jobs = art::SoundJobs();
+  for (const std::string& name : AllSoundFiles()) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(std::filesystem::is_regular_file(name));
+    const Decoded d = DecodeMp3(name);
+    ASSERT_EQ(d.rate, 44100);
+    const double seconds = double(d.samples.size()) / d.rate;
+    if (IsMusic(name)) {
+      EXPECT_GE(seconds, 45.0);
+      EXPECT_LE(seconds, 180.0);
+    } else {
+      EXPECT_GE(seconds, 0.05);
+      EXPECT_LE(seconds, 4.0) << "an effect should be short";
+    }
+    // The encoder's padding is trimmed: the decoded sound is exactly as long as the composed one.
+    auto job = std::find_if(jobs.begin(), jobs.end(), [&](const art::SoundJob& j) { return j.name == name; });
+    ASSERT_NE(job, jobs.end());
+    EXPECT_EQ(d.samples.size(), job->compose().size());
+
+    float peak = 0;
+    double energy = 0;
+    for (float v : d.samples) {
+      peak = std::max(peak, std::abs(v));
+      energy += double(v) * v;
+    }
+    const double rms = std::sqrt(energy / std::max<size_t>(1, d.samples.size()));
+    EXPECT_LT(peak, 0.90f) << "no louder than -1 dBFS, so it never clips";
+    EXPECT_GT(peak, 0.25f) << "loud enough to hear";
+    EXPECT_GT(rms, 0.02) << "mostly silent";
+  }
+}
+
+// Same source, same bytes: a second run into a fresh folder makes exactly the files the build made.
+TEST(GameFiles, GeneratorIsDeterministic) {
+  const std::string fresh = (std::filesystem::temp_directory_path() / "kladivo-assets-again").string();
+  std::filesystem::remove_all(fresh);
+  art::GenerateAll(fresh, 2);
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  std::vector<std::string> names = AllSoundFiles();
+  for (const PictureFile& p : AllPictureFiles()) names.push_back(p.name);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(bytes(name), bytes(fresh + "/" + name));
+  }
+  std::filesystem::remove_all(fresh);
+}
+
+}  // namespace
+}  // namespace kl
