@@ -1,0 +1,155 @@
+// Pictures and sounds of the fight that cannot be read: what stays done, what is reported, how often.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "combat/combat_scene.h"
+#include "form/common_files.h"
+#include "form/level_table.h"
+#include "toolkit/error.h"
+
+namespace kl::combat_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs in a private copy of the files the fight needs, so that taking one away cannot disturb
+// tests running at the same time in the game's folder; teardown puts the folder back.
+struct MissingFileTest : CombatScene {
+  fs::path home;
+  fs::path scratch;
+  const LevelRow& beach = *LevelRowFor(3);
+
+  void SetUp() override {
+    home = fs::current_path();
+    scratch = fs::temp_directory_path() / ("kladivo-combat-" + std::to_string(std::random_device{}()));
+    for (const char* file : {kBulletRightPicture, kBulletLeftPicture, kCoinPicture, kShotSound, beach.hammerLanding,
+                             beach.enemyVoice, beach.enemyHit, beach.enemyDeath}) {
+      fs::create_directories((scratch / file).parent_path());
+      fs::copy_file(home / file, scratch / file);
+    }
+    fs::current_path(scratch);
+    s.CurrentLevel = 3;
+  }
+  void TearDown() override {
+    fs::current_path(home);
+    fs::remove_all(scratch);
+  }
+  void Remove(const char* file) { ASSERT_TRUE(fs::remove(file)) << file; }
+  void Restore(const char* file) { fs::copy_file(home / file, file); }
+
+  static bool Names(const std::string& shown, const char* file) { return shown.find(file) != std::string::npos; }
+};
+
+TEST_F(MissingFileTest, SilentLandingIsReportedOncePerFallAndTheHammerStillGoesBackUp) {
+  Remove(beach.hammerLanding);
+  K.Top = 360;
+  f.KladivoTimer.OnTimer();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(Names(errors[0], beach.hammerLanding)) << errors[0];
+  EXPECT_EQ(K.Top, 0);
+  for (int i = 0; i < 24; ++i) f.KladivoTimer.OnTimer();
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(K.Top, 360);
+  f.KladivoTimer.OnTimer();
+  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_EQ(K.Top, 0);
+}
+
+TEST_F(MissingFileTest, UnreadableBulletIsReportedOncePerShotAndEndsTheFlight) {
+  struct {
+    const char* missing;
+    int32_t facing, otherFacing;
+  } cases[] = {{kBulletRightPicture, 1, 2}, {kBulletLeftPicture, 2, 1}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    Remove(c.missing);
+    errors.clear();
+    P.Left = 500;
+    E.Left = c.facing == 1 ? 5000 : -5000;  // out of the bullet's way
+    Place(B, 1, 2, 3, 4);
+    B.Visible = false;
+    s.Facing = c.facing;
+    for (int shot = 1; shot <= 2; ++shot) {
+      StartShot(f);
+      for (int i = 0; i < 10; ++i) f.StrelaTimer.OnTimer();
+      EXPECT_EQ(errors.size(), static_cast<size_t>(shot));
+      EXPECT_FALSE(B.Visible);
+      EXPECT_EQ(s.BulletDirection, 0);
+      EXPECT_EQ(B.Left, 1) << "never put at its start point";
+    }
+    EXPECT_TRUE(Names(errors[0], c.missing)) << errors[0];
+
+    s.Facing = c.otherFacing;  // the other picture is there: that way still flies
+    E.Left = c.otherFacing == 1 ? 5000 : -5000;
+    StartShot(f);
+    f.StrelaTimer.OnTimer();
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(B.Visible);
+    EXPECT_EQ(B.Left, c.otherFacing == 1 ? 562 : 480);
+    Restore(c.missing);
+  }
+}
+
+TEST_F(MissingFileTest, UnreadableCoinStillCompletesTheDeathAndIsReportedAfterIt) {
+  Remove(kCoinPicture);
+  s.ScreenNo = 3;
+  Bar.Width = 51;
+  P.Left = 900;  // the enemy at 600 lies behind: the first tick hits
+  StartShot(f);
+  TakeSounds();
+  f.StrelaTimer.OnTimer();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(Names(errors[0], kCoinPicture)) << errors[0];
+  EXPECT_EQ(s.EnemyAlive, 0);
+  EXPECT_FALSE(f.EnemyTimer.Enabled());
+  EXPECT_FALSE(E.Visible);
+  EXPECT_FALSE(Bar.Visible);
+  EXPECT_EQ(Bar.Width, 0);
+  EXPECT_TRUE(Coin.Visible);
+  EXPECT_EQ(Coin.Left, 600);
+  EXPECT_EQ(Coin.Top, 280);
+  EXPECT_EQ(Coin.Width, 287);
+  EXPECT_EQ(Coin.Height, 128);
+  EXPECT_EQ(TakeSounds(), (std::vector<std::pair<int, std::string>>{{3, beach.enemyDeath}}));
+
+  f.EnemyTimer.OnTimer();  // a patrol tick that somehow came would not bring it back
+  EXPECT_FALSE(E.Visible);
+  EXPECT_EQ(E.Left, 600);
+}
+
+TEST_F(MissingFileTest, SoundsThatCannotOpenComeAfterWhatTheyAccompany) {
+  Remove(beach.enemyHit);
+  Remove(beach.enemyVoice);
+  P.Left = 900;
+  StartShot(f);
+  f.StrelaTimer.OnTimer();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(Bar.Width, 94) << "the damage stands";
+  EXPECT_FALSE(B.Visible);
+  EXPECT_EQ(s.BulletDirection, 0);
+
+  s.EnemyReturning = 1;
+  E.Left = 605;
+  f.EnemyTimer.OnTimer();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(s.EnemyReturning, 0) << "the enemy still turns at the left end";
+  f.EnemyTimer.OnTimer();
+  EXPECT_EQ(E.Left, 605);
+  EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST_F(MissingFileTest, ShotSoundThatCannotOpenFiresNothing) {
+  Remove(kShotSound);
+  s.ShotFired = 0;
+  s.BulletDirection = 0;
+  s.BulletPlaced = 1;
+  EXPECT_THROW(StartShot(f), GameError);
+  EXPECT_EQ(s.ShotFired, 0);
+  EXPECT_EQ(s.BulletPlaced, 1);
+  EXPECT_EQ(s.BulletDirection, 0);
+}
+
+}  // namespace
+}  // namespace kl::combat_test
