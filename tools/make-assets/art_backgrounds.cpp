@@ -30,17 +30,21 @@ Canvas Cave(int w, int h) {
       return Shade(C(22, 32, 56), 0.8f + 0.5f * Fbm(x / 30, y / 50, 7, 3));
     });
   }
-  // Glowing crystal clusters on the back wall.
-  for (int i = 0; i < 9; ++i) {
-    const float cx = 60 + i * 135 + rng.Range(-30, 30), cy = rng.Range(230, 430);
+  // Glowing crystal clusters, growing from rock ledges on the back wall.
+  for (int i = 0; i < 8; ++i) {
+    const float cx = 80 + i * 150 + rng.Range(-30, 30), cy = rng.Range(250, 400);
     const Col tint = i % 3 == 0 ? C(170, 120, 255) : C(90, 230, 255);
-    Glow(k, cx, cy, 70, Alpha(tint, 0.45f));
-    for (int j = 0; j < 4; ++j) {
-      const float a = -kPi / 2 + rng.Range(-0.8f, 0.8f), len = rng.Range(18, 42), wd = rng.Range(5, 9);
-      const float tx = cx + std::cos(a) * len, ty = cy + std::sin(a) * len;
+    Glow(k, cx, cy - 14, 80, Alpha(tint, 0.4f));
+    for (int j = 0; j < 5; ++j) {
+      const float a = -kPi / 2 + (j - 2) * 0.38f + rng.Range(-0.1f, 0.1f), len = rng.Range(22, 46) * (j == 2 ? 1.3f : 1.0f), wd = rng.Range(5, 8);
+      const float bx = cx + (j - 2) * 5, tx = bx + std::cos(a) * len, ty = cy + std::sin(a) * len;
       const float nx = -std::sin(a) * wd, ny = std::cos(a) * wd;
-      Poly(k, {{cx + nx, cy + ny}, {tx, ty}, {cx - nx, cy - ny}}, Vertical(ty, Shade(tint, 1.6f), cy, Shade(tint, 0.8f)));
+      const float mx = bx + std::cos(a) * len * 0.75f, my = cy + std::sin(a) * len * 0.75f;
+      Poly(k, {{bx + nx, cy + ny}, {mx + nx, my + ny}, {tx, ty}, {mx - nx, my - ny}, {bx - nx, cy - ny}},
+           [=](float x, float) { return x < mx ? Shade(tint, 1.5f) : Shade(tint, 0.85f); });
     }
+    k.Fill(Ellipse(cx, cy + 6, 34, 11), BoxAround(cx, cy + 6, 35, 12), [](float x, float y) { return Shade(C(40, 52, 80), 0.8f + 0.5f * Fbm(x / 6, y / 6, 14, 2)); });
+    k.Fill(Ellipse(cx, cy + 1, 30, 4), BoxAround(cx, cy + 1, 31, 5), C(220, 240, 255));
   }
   // The ceiling, hung with stalactites tipped with ice.
   k.Wash({0, 0, float(w), 40}, [](float x, float y) {
@@ -283,11 +287,14 @@ Canvas Forest(int w, int h) {
       return Shade(Mix(C(70, 45, 30), C(110, 80, 55), (x - tx + 26) / 52), bark);
     });
   }
-  k.Wash({0, 0, float(w), 90}, [](float x, float y) {
-    const float n = Fbm(x / 40, y / 25, 12, 4);
-    const float edge = 40 + 50 * n;
-    return y < edge ? Shade(C(18, 52, 30), 0.7f + 0.6f * Fbm(x / 9, y / 9, 13, 2)) : Col{0, 0, 0, 0};
-  });
+  // The canopy overhead: clumps of leaves in three shades.
+  for (int layer = 0; layer < 3; ++layer) {
+    const Col leaf = layer == 0 ? C(16, 46, 26) : layer == 1 ? C(26, 70, 36) : C(44, 100, 48);
+    for (float x = -20; x < w + 40; x += rng.Range(26, 44)) {
+      const float y = rng.Range(-10, 40) + layer * 12, r = rng.Range(26, 46) - layer * 6;
+      k.Fill(Circle(x, y, r), BoxAround(x, y, r + 1, r + 1), Lit(leaf, x - r * 0.3f, y - r * 0.4f, r * 2, 1.25f, 0.7f));
+    }
+  }
   // Grass, ferns and mushrooms at the ground line.
   k.Wash({0, G - 40, float(w), float(h)}, [](float x, float y) {
     const float top = G - 26 - 10 * ValueNoise(x / 60, 0, 3);

@@ -96,14 +96,16 @@ void IceWall(Canvas& k) {
   }
 }
 
-// A metal girder with warning lights.
+// A floating energy ledge: a bright orange girder edged with cyan lights, so it stands out
+// against the grey moon behind it.
 void Ledge(Canvas& k) {
   const float w = k.w, h = k.h;
-  k.Fill(Rect(0, 0, w, h, 2), Whole(k), Vertical(0, C(200, 206, 220), h, C(90, 94, 110)));
-  for (float x = 10; x < w - 5; x += 20) {
-    k.Fill(Circle(x, h / 2, 2.2f), BoxAround(x, h / 2, 3, 3), C(40, 42, 50));
+  k.Fill(Rect(0, 0, w, h, 2), Whole(k), Vertical(0, C(255, 190, 80), h, C(170, 80, 20)));
+  k.Fill(Rect(1, 1, w - 1, 3), {0, 0, w, 3}, C(255, 236, 170));
+  for (float x = 12; x < w - 8; x += 16) {
+    k.Fill(Circle(x, h / 2 + 1, 2.2f), BoxAround(x, h / 2 + 1, 3, 3), C(120, 250, 255));
   }
-  for (float x : {4.0f, w - 4}) k.Fill(Circle(x, h / 2, 3), BoxAround(x, h / 2, 4, 4), C(255, 80, 60));
+  for (float x : {4.0f, w - 4}) k.Fill(Circle(x, h / 2, 3), BoxAround(x, h / 2, 4, 4), C(255, 60, 60));
 }
 
 // A sandcastle wall with towers and a little flag.
