@@ -158,7 +158,7 @@ void PlaceForLevelStart(TForm1& f) {
   f.murik.Left = DrawObstacleLeft(f, kFieldSpan, f.murik);
   KeepTrampolineOffWall(f);
   KeepHammerOffTrampoline(f, kFieldSpan);
-  SeekClearPatrol(f, kLevelStart);
+  KeepPatrolClear(f, PlacementKind::LevelStart);
 }
 
 // A first base that is clear lets the enemy walk into its new span from where it stands.
@@ -166,7 +166,11 @@ void PlaceForNewScreen(TForm1& f) {
   f.murik.Left = DrawObstacleLeft(f, kFieldSpan, f.murik);
   ScatterOnNewScreen(f);
   f.state.EnemyBaseX = Sub(Sub(RandomBelow(f, kBaseNewScreenSpan), f.ImageEnemy.Width), kFirstBaseBack);
-  SeekClearPatrol(f, kNewScreen);
+  KeepPatrolClear(f, PlacementKind::NewScreen);
+}
+
+void KeepPatrolClear(TForm1& f, PlacementKind kind) {
+  SeekClearPatrol(f, kind == PlacementKind::LevelStart ? kLevelStart : kNewScreen);
 }
 
 }  // namespace kl
