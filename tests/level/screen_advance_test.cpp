@@ -1,0 +1,117 @@
+// The screen advance: when the jump timer's tick acts on a character past 1150, what the next
+// screen resets and what it leaves, and the third screen that never opens a fourth.
+#include <gtest/gtest.h>
+
+#include "level/level_scene.h"
+#include "level/screen_advance.h"
+
+namespace kl::test {
+namespace {
+
+using AdvanceTest = LevelFixture;
+
+// The jump timer's first tick comes at 1000 ms; the advance is one of its steps.
+TEST_F(AdvanceTest, ActsAtTheNextTickOfTheJumpTimerOnlyPast1150) {
+  struct Case {
+    const char* what;
+    int level;       // 0: no level chosen, the scene behind the map
+    int32_t screen, left;
+    bool jumping;    // rising, drifting 3 px right per tick
+    bool advances;
+  };
+  for (Case c : {Case{"standing at 1150", 3, 1, 1150, false, false},
+                 Case{"standing at 1151", 3, 1, 1151, false, true},
+                 Case{"second screen at 1151", 3, 2, 1151, false, true},
+                 Case{"a jump drifting from 1147 to 1150", 3, 1, 1147, true, false},
+                 Case{"a jump drifting from 1148 to 1151", 3, 1, 1148, true, true},
+                 Case{"behind the map before any level", 0, 1, 1151, false, true},
+                 Case{"third screen at 1151", 3, 3, 1151, false, false},
+                 Case{"third screen, a jump drifting past 1150", 3, 3, 1149, true, false}}) {
+    FreshGame t;
+    if (c.level) t.Choose(c.level);
+    t.s.ScreenNo = c.screen;
+    t.f.Postava.Left = c.left;
+    if (c.jumping) {
+      t.s.Jumping = 1;
+      t.s.MoveDirection = 1;
+      t.f.Postava.Top = 380;
+    }
+    t.game.RunTimersUntil(999);
+    EXPECT_EQ(t.s.ScreenNo, c.screen) << c.what;
+    EXPECT_EQ(t.f.Postava.Left, c.left) << c.what;
+
+    t.game.RunTimersUntil(1000);
+    EXPECT_TRUE(t.errors.empty()) << c.what << ": " << t.errors.front();
+    EXPECT_EQ(t.s.ScreenNo, c.advances ? c.screen + 1 : c.screen) << c.what;
+    EXPECT_EQ(t.f.map.Visible, c.level == 0) << c.what;
+    if (c.advances) {
+      EXPECT_EQ(t.f.Postava.Left, 10) << c.what;
+      EXPECT_EQ(t.f.Postava.Top, 402) << c.what;
+      EXPECT_EQ(t.s.MoveDirection, 0) << c.what;
+      EXPECT_EQ(Overlaps(t.f), "") << c.what;
+    } else {
+      EXPECT_EQ(t.f.Postava.Left, c.jumping ? c.left + 3 : c.left) << c.what;
+    }
+    EXPECT_EQ(t.s.Jumping, c.jumping ? 1 : 0) << c.what;  // an advance leaves the jump going
+  }
+}
+
+TEST_F(AdvanceTest, RevivesTheEnemyAndLeavesTheRestAlone) {
+  Choose(2);
+  f.timers.SetNow(5000);
+  s.ScreenNo = 2;
+  f.Postava.Left = 1160;
+  f.Postava.Top = 311;  // standing on a wall
+  s.EnemyAlive = 0;
+  f.ImageEnemy.Visible = false;
+  f.EnemyTimer.SetEnabled(false);
+  f.ZivotEnemy.Visible = false;
+  f.ZivotEnemy.Width = 40;
+  f.ZivotEnemy.Left = 333;
+  f.IMGminca.Visible = true;
+  s.MoveDirection = 2;
+  s.OnWall = 1;
+  s.WallLanded = 1;
+  s.JumpBaseTop = 311;
+  s.StepPose = 2;
+  s.Facing = 2;
+  s.BulletDirection = 1;
+  s.CoinTaken = 1;
+  s.CoinCount = 4;
+  const Sprite wallBefore = f.murik, hammerBefore = f.Kladivo;
+  audio.opened.clear();
+
+  AdvanceScreen(f);
+
+  EXPECT_EQ(s.ScreenNo, 3);
+  EXPECT_EQ(s.EnemyAlive, 1);
+  EXPECT_TRUE(f.ImageEnemy.Visible);
+  EXPECT_TRUE(f.ZivotEnemy.Visible);
+  EXPECT_EQ(f.ZivotEnemy.Width, 137);
+  EXPECT_EQ(f.ZivotEnemy.Left, 333);
+  EXPECT_EQ(f.ZivotEnemy.Height, 32);
+  EXPECT_TRUE(f.EnemyTimer.Enabled());
+  EXPECT_EQ(f.EnemyTimer.Due(), 5100);  // a stopped patrol starts its count afresh
+  EXPECT_EQ(f.Postava.Left, 10);
+  EXPECT_EQ(f.Postava.Top, 402);
+  EXPECT_EQ(s.MoveDirection, 0);
+  EXPECT_EQ(Overlaps(f), "");
+  // Left alone: the pose, wall and step state, the bullet, the coin and every size and picture.
+  EXPECT_EQ(s.OnWall, 1);
+  EXPECT_EQ(s.WallLanded, 1);
+  EXPECT_EQ(s.JumpBaseTop, 311);
+  EXPECT_EQ(s.StepPose, 2);
+  EXPECT_EQ(s.Facing, 2);
+  EXPECT_EQ(s.BulletDirection, 1);
+  EXPECT_EQ(s.CoinTaken, 1);
+  EXPECT_EQ(s.CoinCount, 4);
+  EXPECT_TRUE(f.IMGminca.Visible);
+  EXPECT_EQ(f.murik.Top, wallBefore.Top);
+  EXPECT_EQ(f.murik.Width, wallBefore.Width);
+  EXPECT_EQ(f.Kladivo.Top, hammerBefore.Top);
+  EXPECT_EQ(f.Kladivo.pictureFile, hammerBefore.pictureFile);
+  EXPECT_TRUE(audio.opened.empty());
+}
+
+}  // namespace
+}  // namespace kl::test
