@@ -25,13 +25,14 @@ void ErrorReporter::Report(const std::string& message, int64_t now) {
   const std::string shown = ShownMessage(message);
   ++reported_;
   if (log_) *log_ << title_ << ": " << shown << std::endl;
-  if (onReport) onReport(shown, now);
-  if (boxOpen_) return;
   auto closed = closedAt_.find(shown);
-  if (closed != closedAt_.end() && now - closed->second < kQuietMs) return;
-  boxOpen_ = true;
-  openMessage_ = shown;
-  if (boxes_) boxes_->Show(title_, shown);
+  if (!boxOpen_ && !(closed != closedAt_.end() && now - closed->second < kQuietMs)) {
+    boxOpen_ = true;
+    openMessage_ = shown;
+    if (boxes_) boxes_->Show(title_, shown);
+  }
+  // Last, so that a listener that closes the box at once (the replay) finds it open.
+  if (onReport) onReport(shown, now);
 }
 
 void ErrorReporter::BoxClosed(int64_t now) {
