@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Plays the real kladivo in a virtual X display of its own and checks what it shows, sounds and
+# reports. Usage: tests/e2e/run.sh BUILD_DIR   (a build configured with the game)
+# Writes the gallery to docs/screenshots/. Ends with "N passed, N failed"; non-zero on a failure.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+if [[ $# -ne 1 ]]; then
+  echo "usage: tests/e2e/run.sh BUILD_DIR" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd) || exit 2
+
+for tool in Xvfb xdotool xwininfo import convert identify cc python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "e2e: $tool is missing (scripts/setup.sh --tests installs it)" >&2
+    exit 2
+  fi
+done
+
+# The game, the replay harness and the files folder, as the tree now stands.
+if ! cmake --build "$build" --target kladivo kladivo-replay game_files -j2 >/dev/null; then
+  echo "e2e: building kladivo in $build failed" >&2
+  exit 2
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kladivo-e2e.XXXXXX")
+xvfb_pid=""
+cleanup() {
+  # Every game the suite started, then the display.
+  if [[ -f "$work/pids" ]]; then
+    while read -r pid; do kill -KILL "$pid" 2>/dev/null; done <"$work/pids"
+  fi
+  if [[ -n "$xvfb_pid" ]]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+if ! cc -O2 -o "$work/xprobe" "$here/xprobe.c" -lXfixes -lX11; then
+  echo "e2e: cannot build xprobe (needs libx11-dev and libxfixes-dev)" >&2
+  exit 2
+fi
+
+# Xvfb picks a free display number itself and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  sleep 0.05
+done
+if [[ ! -s "$work/display" ]]; then
+  echo "e2e: Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 2
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+# SDL must not find a session bus or a sound card of the machine's own.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+unset KLADIVO_TEST_SEED
+
+python3 "$here/suite.py" --build "$build" --work "$work" --xprobe "$work/xprobe" \
+  --gallery "$repo/docs/screenshots" ${E2E_ONLY:+--only "$E2E_ONLY"}

@@ -1,0 +1,491 @@
+"""The end-to-end suite: plays the real kladivo in a virtual X display the way a person does and
+checks what shows on screen, what the cursor is, what is heard, and the error boxes.
+Run through run.sh, which starts the display and builds xprobe."""
+import argparse
+import os
+import subprocess
+import sys
+import time
+import traceback
+
+import pictures as PX
+import plan as P
+import sound
+from player import Player
+from xdisplay import Display, Game, copy_files, poll, WINDOW_X, WINDOW_Y
+
+LEVEL_CLICK = {1: (255, 200), 2: (1055, 490), 3: (790, 410), 4: (330, 440), 5: (960, 105)}
+HOT_AREAS = {1: (230, 280, 180, 220), 2: (1010, 1100, 440, 540), 3: (760, 820, 380, 440), 4: (300, 360, 400, 480),
+             5: (920, 1000, 30, 180)}
+OFF_MAP_POINT = (600, 300)  # on the map, in no level's hot area
+SEED_LEVEL_1 = 263          # wall first on every screen; the coin on screen 3 lies on the way
+SEED_LEVEL_3 = 50
+SEED_GALLERY = 7
+SEED_LANDING_SOUND = 3      # the hammer hangs clear of the wall, so its landing sounds
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+
+class Results:
+    def __init__(self):
+        self.passed, self.failed = 0, 0
+
+    def check(self, name, ok, detail=""):
+        if ok:
+            self.passed += 1
+            print("ok   %s" % name, flush=True)
+        else:
+            self.failed += 1
+            print("FAIL %s%s" % (name, (": " + detail) if detail else ""), flush=True)
+        return ok
+
+
+class Context:
+    def __init__(self, args):
+        self.build = args.build
+        self.files = os.path.join(args.build, "game")
+        self.work = args.work
+        self.gallery = args.gallery
+        self.pidfile = os.path.join(args.work, "pids")
+        self.display = Display(args.xprobe)
+        self.pictures = PX.Pictures(self.files)
+        self.replay = P.Replay(os.path.join(args.build, "kladivo-replay"), self.files)
+        self.r = Results()
+        self.games = []
+
+    def start(self, name, folder=None, seed=None, audio=None):
+        # A game left from a failed case would sit over the new one's window.
+        for g in self.games:
+            g.stop()
+        g = Game(os.path.join(self.build, "kladivo"), folder or self.files, self.work, name, self.pidfile, seed, audio)
+        self.games.append(g)
+        window = poll(lambda: self.single_window(g), 30)
+        if not window:
+            raise RuntimeError("the game's window did not show (windows titled Form1: %s; running: %s; stderr: %s)"
+                               % (self.display.windows("Form1"), g.alive(), g.stderr()[-400:]))
+        # The window shows the map once the first frame is up.
+        poll(lambda: self.map_shown(), 5)
+        return g, window
+
+    def single_window(self, game):
+        if not game.alive():
+            return None
+        w = self.display.windows("Form1")
+        return w[0] if len(w) == 1 else None
+
+    def map_shown(self, share=0.97):
+        frame = self.display.grab()
+        map_pic = self.pictures["map.jpg"]
+        pts = [(x, y) for y in range(5, 580, 23) for x in range(5, 1200, 29)]
+        good = sum(1 for x, y in pts if PX.close(frame.at(x, y), map_pic.at(x, y)))
+        return good / len(pts) >= share
+
+    def scene_matches(self, dump, frame=None, skip_moving=True, extra_skip=(), limit=0.01):
+        """Compares a grab with the layout of a replay dump, leaving out what moves on its own
+        timer and the counter's text. Returns (ok, detail)."""
+        scene = PX.Scene(dump, self.pictures)
+        frame = frame or self.display.grab()
+        exclude = ([PX.label_area(dump)] if "Label1" in dump else []) + (scene.moving_areas() if skip_moving else [])
+        skip = set(extra_skip) | (PX.MOVING if skip_moving else set())
+        n, shown, bad = scene.compare(frame, skip=skip, exclude=exclude)
+        ok = n > 500 and bad <= limit * n
+        return ok, "%d of %d points differ, e.g. %s" % (bad, n, shown[:3])
+
+    def wait_scene(self, dump, timeout=3.0, **kw):
+        result = [False, ""]
+
+        def matches():
+            result[:] = self.scene_matches(dump, **kw)
+            return result[0]
+        poll(matches, timeout, 0.1)
+        return result
+
+    def screenshot(self, window, name):
+        os.makedirs(self.gallery, exist_ok=True)
+        path = os.path.join(self.gallery, name)
+        subprocess.run(["import", "-window", str(window), "-crop", "%dx%d+0+0" % (PX.CLIENT_W, PX.CLIENT_H),
+                        "+repage", "-strip", path], check=True, capture_output=True)
+        return path
+
+    def stop_all(self):
+        for g in self.games:
+            g.stop()
+
+
+def dump_after(ctx, script):
+    return ctx.replay.dumps(script + "dump\n")[-1]
+
+
+def read_counter(ctx, dump, frame):
+    """Reads the coin counter's text: the pixels that differ from the scene under the label,
+    matched against DejaVu Sans renderings of "x 0" .. "x 9". Returns the best caption."""
+    scene = PX.Scene(dump, ctx.pictures)
+    x0, y0, x1, y1 = PX.label_area(dump)
+    ink = set()
+    for y in range(y0, min(y1, PX.CLIENT_H)):
+        for x in range(x0, x1):
+            under = scene.expected(x, y)
+            if under and not PX.close(frame.at(x, y), under[0], 60):
+                ink.add((x, y))
+    if not ink:
+        return None, 0.0
+    ax, ay = min(x for x, _ in ink), min(y for _, y in ink)
+    ink = {(x - ax, y - ay) for x, y in ink}
+    best, best_score = None, 0.0
+    for n in range(10):
+        text = "x %d" % n
+        r = subprocess.run(["convert", "-font", FONT, "-density", "72", "-pointsize", "13", "label:" + text,
+                            "-depth", "8", "gray:-"], capture_output=True)
+        size = subprocess.run(["convert", "-font", FONT, "-density", "72", "-pointsize", "13", "label:" + text,
+                               "-format", "%w %h", "info:"], capture_output=True, text=True).stdout.split()
+        w, h = int(size[0]), int(size[1])
+        dots = {(i % w, i // w) for i, v in enumerate(r.stdout) if v < 128}
+        bx, by = min(x for x, _ in dots), min(y for _, y in dots)
+        dots = {(x - bx, y - by) for x, y in dots}
+        score = len(ink & dots) / len(ink | dots)
+        if score > best_score:
+            best, best_score = text, score
+    return best, best_score
+
+
+# ---------------------------------------------------------------------------------------------
+def case_map_and_level_1(ctx):
+    r, d = ctx.r, ctx.display
+    audio = os.path.join(ctx.work, "level1.raw")
+    game, window = ctx.start("level1", seed=SEED_LEVEL_1, audio=audio)
+
+    r.check("window title is Form1", d.title(window) == "Form1", d.title(window))
+    geo = d.geometry(window)
+    r.check("window client area is 1201 x 581 at 268, 128", geo == (WINDOW_X, WINDOW_Y, PX.CLIENT_W, PX.CLIENT_H), str(geo))
+    start = dump_after(ctx, "wait 1200\n")
+    ok, detail = ctx.scene_matches(start, skip_moving=False, limit=0.005)
+    r.check("the map picture covers the window at start", ok, detail)
+    ctx.screenshot(window, "map.png")
+
+    # The pointer: an arrow off the hot areas, a hand over every open level, bounds included.
+    # Before any hand the window may still show the server's own arrow, which has no name.
+    d.move(*OFF_MAP_POINT)
+    got = d.cursor()
+    r.check("cursor over the map off the places is an arrow, not the hand", got in ("left_ptr", "(unnamed)"), got)
+    for name, (x, y), want in [("level 1's corner 230,180", (230, 180), "hand2"),
+                               ("just left of level 1 (229,180)", (229, 180), "left_ptr"),
+                               ("level 1's corner 280,220", (280, 220), "hand2"),
+                               ("just below level 1 (280,221)", (280, 221), "left_ptr"),
+                               ("off the places again", OFF_MAP_POINT, "left_ptr")] + [
+            ("level %d" % n, LEVEL_CLICK[n], "hand2") for n in (2, 3, 4, 5)]:
+        d.move(x, y)
+        got = poll(lambda: (lambda c: c if c == want else None)(d.cursor()), 1.0) or d.cursor()
+        r.check("cursor over the map %s is %s" % (name, want), got == want, got)
+
+    # Nothing sounds on the map; Space there fires no bullet but plays the shot.
+    d.move(*OFF_MAP_POINT)
+    time.sleep(0.3)
+    quiet = sound.read(audio)
+    r.check("the map is silent before any level", len(quiet) > 0 and sound.first_sound(quiet) is None,
+            "%d frames written" % (len(quiet) // 2))
+    at_space = sound.frames_written(audio)
+    d.keys(["space"])
+    time.sleep(0.9)
+    shot_audio = sound.read(audio, at_space)
+    onset = sound.first_sound(shot_audio)
+    r.check("Space on the map plays the shot sound at once", onset is not None and onset < 0.4 * sound.RATE,
+            "onset %s frames after the key" % onset)
+    reference = shot_audio[onset * 2:] if onset is not None else None
+
+    # Choosing level 1 starts its music and shows its first screen.
+    at_click = sound.frames_written(audio)
+    d.move(*LEVEL_CLICK[1])
+    d.click()
+    head = "wait 1200\nmove %d %d\nkey 32\nwait 900\n" % OFF_MAP_POINT
+    plan = P.Plan(ctx.replay, SEED_LEVEL_1, 1, LEVEL_CLICK[1], head)
+    ok, detail = ctx.wait_scene(plan.start)
+    r.check("choosing level 1 shows its first screen as laid out", ok, detail)
+    time.sleep(0.8)
+    music = sound.read(audio, at_click)
+    onset = sound.first_sound(music)
+    r.check("the level's music starts after the click", onset is not None and onset < 0.6 * sound.RATE
+            and sound.loud_blocks(music, threshold=100) > 20, "onset %s" % onset)
+    ctx.screenshot(window, "level-1.png")
+
+    P.play_level(plan, shots_on_screen=(1, 3))
+    player = Player(d, ctx.pictures, print)
+    seen = {}
+    enemy_pic = ctx.pictures[plan.start["sprites"]["ImageEnemy"]["Picture"]]
+    bar_pic = ctx.pictures["zivot-enemy.jpg"]
+    coin_pic = ctx.pictures["logo.bmp"]
+
+    def enemy_share(dump, frame):
+        e = dump["sprites"]["ImageEnemy"]
+        base = dump["GameState"]["EnemyBaseX"]
+        lefts = range(min(base, e["Left"]) - 5, max(base, e["Left"]) + 120)
+        return PX.find_sprite_left(frame, enemy_pic, e["Top"], lefts)
+
+    def bar(dump):
+        e = dump["sprites"]["ImageEnemy"]
+        base = dump["GameState"]["EnemyBaseX"]
+        lefts = range(min(base, e["Left"]) - 80, max(base, e["Left"]) + 130)
+        return PX.bar_width(d.grab(), bar_pic, lefts)[1]
+
+    shots = []
+
+    def on_state(i, dump):
+        gs, me = dump["GameState"], dump["sprites"]["Postava"]
+        act = plan.actions[i]
+        if "wall" not in seen and gs["OnWall"] and me["Top"] < 402:
+            seen["wall"] = True
+            ok, detail = ctx.wait_scene(dump)
+            r.check("the jump lands the character on top of the wall", ok, detail)
+        elif "wall" in seen and "off" not in seen and me["Top"] == 402:
+            seen["off"] = True
+            ok, detail = ctx.wait_scene(dump)
+            r.check("walking off the wall's end drops the character to the ground", ok, detail)
+        if act.kind == "shot":
+            shots.append((gs["ScreenNo"], dump))
+        for n in (2, 3):
+            if gs["ScreenNo"] == n and "screen%d" % n not in seen:
+                seen["screen%d" % n] = True
+                ok, detail = ctx.wait_scene(dump)
+                r.check("walking past the right edge lays out screen %d" % n, ok, detail)
+
+    # Screen 1 up to the first shot, then the shots one by one with their checks.
+    first_shot = next(i for i, a in enumerate(plan.actions) if a.kind == "shot")
+    player.play(plan, upto=first_shot, on_state=on_state)
+    widths = []
+    for k in range(3):
+        at_key = sound.frames_written(audio)
+        player.play(plan, upto=first_shot + k + 1, on_state=on_state)
+        if k == 0 and reference is not None:
+            mix = sound.read(audio)
+            frame, share = sound.find_added(mix, reference, at_key - 4 * sound.BUFFER_FRAMES, at_key + sound.RATE // 2)
+            r.check("a shot in the level adds the shot sound to the music at the key press",
+                    share > 0.8, "best match %.2f at frame %s (key at %d)" % (share, frame, at_key))
+            before_frame, before_share = sound.find_added(mix, reference, at_key - 3 * sound.RATE, at_key - sound.RATE)
+            r.check("no shot sound is found in the second before the shot", before_share < 0.3,
+                    "match %.2f" % before_share)
+        if k < 2:
+            widths.append(poll(lambda: (lambda w: w if w in (94, 51) and w not in widths else None)(bar(plan.states[first_shot + k])), 2.0)
+                          or bar(plan.states[first_shot + k]))
+    r.check("the enemy's health bar shows 94 then 51 px after two hits", widths == [94, 51], str(widths))
+    dump = plan.states[first_shot + 2]
+    frame = d.grab()
+    _, share = enemy_share(dump, frame)
+    r.check("the third hit makes the enemy vanish", share < 0.5, "enemy still matches %.2f" % share)
+    r.check("the health bar vanishes with it", bar(dump) < 10)
+
+    # On to screen 3: its shots kill the enemy, which leaves the coin.
+    third_shots = [i for i, a in enumerate(plan.actions) if a.kind == "shot" and plan.states[i]["GameState"]["ScreenNo"] == 3]
+    player.play(plan, upto=third_shots[-1] + 1, on_state=on_state)
+    dump = plan.states[third_shots[-1]]
+    frame = d.grab()
+    # The enemy may have walked in from where it stood on screen 2, so the coin can lie anywhere.
+    coin_left, coin_share = PX.find_sprite_left(frame, coin_pic, 280, range(-280, 1200))
+    r.check("the enemy killed on screen 3 leaves the coin", coin_share > 0.9, "best %.2f at %s" % (coin_share, coin_left))
+    _, share = enemy_share(dump, frame)
+    r.check("the enemy on screen 3 vanishes at the third hit", share < 0.5, "%.2f" % share)
+
+    # Walk on, over the coin, up to the step that ends the level.
+    player.play(plan, upto=len(plan.actions) - 1, on_state=on_state)
+    dump = plan.states[-2]
+    frame = d.grab()
+    caption, score = read_counter(ctx, dump, frame)
+    r.check("picking up the coin makes the counter read x 1", caption == "x 1", "read %s (%.2f)" % (caption, score))
+    _, share = PX.find_sprite_left(frame, coin_pic, 280, [coin_left]) if coin_left is not None else (None, 0)
+    r.check("the picked-up coin is gone", share < 0.5, "%.2f" % share)
+    player.play(plan)
+    black = {"sprites": {"black": {"Left": 0, "Top": 0, "Width": 1217, "Height": 620, "Visible": True,
+                                   "Picture": "black.jpg"}}, "GameState": {}}
+    ok, detail = ctx.wait_scene(black, skip_moving=False, limit=0.005)
+    r.check("walking past 1050 on screen 3 of level 1 ends the game: the end picture covers the window", ok, detail)
+    r.check("the level-1 run reported no error", "Cannot" not in game.stderr() and "error" not in game.stderr().lower(),
+            game.stderr()[-300:])
+    print("     (hammer waits: %d)" % player.syncs)
+    status = game.stop()
+    r.check("the game ends with status 0 when told to quit", status == 0, str(status))
+
+
+def case_level_3(ctx):
+    r, d = ctx.r, ctx.display
+    game, window = ctx.start("level3", seed=SEED_LEVEL_3)
+    plan = P.Plan(ctx.replay, SEED_LEVEL_3, 3, LEVEL_CLICK[3], "wait 1200\n")
+    P.play_level(plan)
+    d.move(*LEVEL_CLICK[3])
+    time.sleep(0.2)
+    d.click()
+    ok, detail = ctx.wait_scene(plan.start)
+    r.check("choosing level 3 shows its first screen as laid out", ok, detail)
+    ctx.screenshot(window, "level-3.png")
+    player = Player(d, ctx.pictures, print)
+    screens = set()
+
+    def on_state(i, dump):
+        n = dump["GameState"]["ScreenNo"]
+        if n not in screens and n > 1:
+            screens.add(n)
+            ok, detail = ctx.wait_scene(dump)
+            r.check("level 3: screen %d is laid out as planned" % n, ok, detail)
+
+    held = 4
+    player.play(plan, upto=len(plan.actions) - held, on_state=on_state)
+    # The last steps as one held key: the key's auto-repeat walks the character on.
+    player.until = lambda: ctx.map_shown()
+    player.play(plan, hold_last=held)
+    r.check("holding D walks on by auto-repeat past 1050 on screen 3, and the map returns", poll(ctx.map_shown, 1.0))
+    for n, want in [(3, "left_ptr"), (1, "hand2"), (2, "hand2")]:
+        d.move(*OFF_MAP_POINT)
+        time.sleep(0.1)
+        d.move(*LEVEL_CLICK[n])
+        got = poll(lambda: (lambda c: c if c == want else None)(d.cursor()), 1.0) or d.cursor()
+        r.check("after level 3 the cursor over level %d is %s" % (n, want), got == want, got)
+    # A click on the closed level chooses nothing: the map stays.
+    d.move(*LEVEL_CLICK[3])
+    d.click()
+    time.sleep(0.5)
+    r.check("a click on completed level 3 leaves the map on screen", ctx.map_shown())
+    game.stop()
+
+
+def case_gallery(ctx):
+    """Levels 2, 4 and 5 as their first screens show, checked against the layout, for README."""
+    r, d = ctx.r, ctx.display
+    for level in (2, 4, 5):
+        game, window = ctx.start("level%d" % level, seed=SEED_GALLERY)
+        start = dump_after(ctx, "seed %d\nwait 1200\nmove %d %d\nclick %d %d\nwait 100\n" % (
+            SEED_GALLERY, *LEVEL_CLICK[level], *LEVEL_CLICK[level]))
+        d.move(*LEVEL_CLICK[level])
+        time.sleep(0.2)
+        d.click()
+        ok, detail = ctx.wait_scene(start)
+        r.check("choosing level %d shows its first screen as laid out" % level, ok, detail)
+        # Let the enemy walk into view before the picture is taken.
+        time.sleep(0.6)
+        ctx.screenshot(window, "level-%d.png" % level)
+        game.stop()
+
+
+def box_windows(ctx):
+    return ctx.display.windows("kladivo")
+
+
+def hammer_tops(ctx, dump, frames):
+    k = dump["sprites"]["Kladivo"]
+    pic = ctx.pictures[k["Picture"]]
+    return [PX.hammer_top(f, pic, k["Left"]) for f in frames]
+
+
+def case_missing_coin_picture(ctx):
+    r, d = ctx.r, ctx.display
+    folder = copy_files(ctx.files, os.path.join(ctx.work, "no-logo"), remove=["logo.bmp"])
+    game, window = ctx.start("no-logo", folder=folder, seed=SEED_LEVEL_1)
+    plan = P.Plan(ctx.replay, SEED_LEVEL_1, 1, LEVEL_CLICK[1], "wait 1200\n")
+    d.move(*LEVEL_CLICK[1])
+    time.sleep(0.2)
+    d.click()
+    ctx.wait_scene(plan.start)
+    player = Player(d, ctx.pictures, print)
+    for _ in range(3):
+        if Player.in_band(plan.start, [10]):
+            player.wait_hammer_landing(plan.start)
+        d.keys(["space"])
+        if poll(lambda: box_windows(ctx), 1.9):
+            break
+    boxes = poll(lambda: box_windows(ctx), 3.0)
+    r.check("a missing coin picture opens an error box titled kladivo when the enemy dies", len(boxes or []) == 1,
+            str(boxes))
+    if not boxes:
+        game.stop()
+        return
+    err = game.stderr()
+    r.check("the error names the missing file", "logo.bmp" in err and "Cannot open file" in err, err[-200:])
+    a = d.grab()
+    time.sleep(0.37)
+    b = d.grab()
+    tops = hammer_tops(ctx, plan.start, [a, b])
+    r.check("the game keeps ticking behind the box: the hammer moves", tops[0][0] != tops[1][0]
+            and min(tops[0][1], tops[1][1]) > 0.8, str(tops))
+    time.sleep(1.5)
+    r.check("no second box piles up", len(box_windows(ctx)) == 1, str(box_windows(ctx)))
+    bx, by, bw, bh = d.geometry(boxes[0])
+    d.move_screen(bx + bw // 2, by + bh // 2)
+    time.sleep(0.1)
+    d.keys(["Return"])
+    r.check("Enter closes the box", poll(lambda: not box_windows(ctx), 2.0))
+    r.check("the game is still running after the box", game.alive())
+    game.stop()
+
+
+def case_missing_sound(ctx):
+    r, d = ctx.r, ctx.display
+    start = dump_after(ctx, "seed %d\nwait 1200\nmove 255 200\nclick 255 200\nwait 100\n" % SEED_LANDING_SOUND)
+    k, w = start["sprites"]["Kladivo"], start["sprites"]["murik"]
+    r.check("(the layout lets the hammer's landing sound)", k["Left"] >= w["Left"] + w["Width"] or k["Left"] + k["Width"] <= w["Left"])
+    landing = "Game Sound Effects/Cave/cencul-down.mp3"
+    folder = copy_files(ctx.files, os.path.join(ctx.work, "no-landing-sound"), remove=[landing])
+    game, window = ctx.start("no-landing-sound", folder=folder, seed=SEED_LANDING_SOUND)
+    d.move(*LEVEL_CLICK[1])
+    time.sleep(0.2)
+    d.click()
+    boxes = poll(lambda: box_windows(ctx), 3.0)
+    r.check("a missing hammer-landing sound opens an error box when the hammer lands", len(boxes or []) == 1,
+            str(boxes))
+    if not boxes:
+        game.stop()
+        return
+    a = d.grab()
+    time.sleep(0.37)
+    b = d.grab()
+    tops = hammer_tops(ctx, start, [a, b])
+    r.check("the hammer goes on falling behind the box", tops[0][0] != tops[1][0], str(tops))
+    time.sleep(2.7)  # two more landings fail meanwhile
+    r.check("the failing landings behind the box open no second box", len(box_windows(ctx)) == 1,
+            str(box_windows(ctx)))
+    reports = [line for line in game.stderr().splitlines() if line.startswith("kladivo: ")]
+    r.check("each failed landing is still reported on standard error, all with one text",
+            len(reports) >= 3 and len(set(reports)) == 1, str(reports[:4]))
+    print("     (the box says: %s)" % (reports[0][len("kladivo: "):] if reports else "?"))
+    bx, by, bw, bh = d.geometry(boxes[0])
+    # OK sits at the box's bottom right: 88 x 26, 20 px from the right edge, centred in the 48-px strip.
+    d.move_screen(bx + bw - 20 - 44, by + bh - 24)
+    time.sleep(0.1)
+    d.click()
+    r.check("a click on OK closes the box", poll(lambda: not box_windows(ctx), 2.0))
+    # The game goes on: a step right moves the character.
+    d.move(600, 300)
+    after = dump_after(ctx, "seed %d\nwait 1200\nmove 255 200\nclick 255 200\nwait 100\nset Kladivo.Top 0\nkey 68\nwait 200\n" % SEED_LANDING_SOUND)
+    player = Player(d, ctx.pictures, print)
+    if Player.in_band(start, [10, 20]):
+        player.wait_hammer_landing(start)
+    d.keys(["d"])
+    ok, detail = ctx.wait_scene(after)
+    r.check("after the box the game goes on: a step right moves the character", ok, detail)
+    game.stop()
+
+
+CASES = [case_map_and_level_1, case_level_3, case_gallery, case_missing_coin_picture, case_missing_sound]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", required=True)
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--xprobe", required=True)
+    ap.add_argument("--gallery", required=True)
+    ap.add_argument("--only", default="")
+    args = ap.parse_args()
+    ctx = Context(args)
+    t0 = time.monotonic()
+    for case in CASES:
+        if args.only and args.only not in case.__name__:
+            continue
+        print("== %s" % case.__doc__.splitlines()[0] if case.__doc__ else "== %s" % case.__name__[5:], flush=True)
+        try:
+            case(ctx)
+        except Exception as e:  # a case that cannot go on counts as one failure
+            ctx.r.check("%s ran to its end" % case.__name__[5:], False, "%s\n%s" % (e, traceback.format_exc()))
+        finally:
+            ctx.stop_all()
+    print("(%.0f s)" % (time.monotonic() - t0))
+    print("%d passed, %d failed" % (ctx.r.passed, ctx.r.failed))
+    return 1 if ctx.r.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

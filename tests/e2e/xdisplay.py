@@ -1,0 +1,133 @@
+"""The virtual X display from outside: the game's process, its windows, pointer and keys sent
+through the X server (xdotool), pixels and the cursor read back (xprobe)."""
+import os
+import shutil
+import signal
+import subprocess
+import time
+
+from pictures import CLIENT_H, CLIENT_W, Frame
+
+WINDOW_X, WINDOW_Y = 268, 128
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, capture_output=True, text=True, **kw)
+
+
+def poll(condition, timeout, interval=0.05):
+    """Calls `condition` until it returns something true or `timeout` seconds pass."""
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() >= end:
+            return value
+        time.sleep(interval)
+
+
+class Display:
+    def __init__(self, xprobe):
+        self.xprobe = xprobe
+
+    def windows(self, title):
+        """Visible top-level windows whose title is exactly `title`."""
+        r = run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title])
+        return [int(w) for w in r.stdout.split()]
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window as the X server reports it."""
+        r = run(["xwininfo", "-id", str(window)])
+        vals = {}
+        for line in r.stdout.splitlines():
+            line = line.strip()
+            for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+                if line.startswith(key + ":"):
+                    vals[key] = int(line.split(":")[1])
+        if len(vals) < 4:
+            return None
+        return vals["Absolute upper-left X"], vals["Absolute upper-left Y"], vals["Width"], vals["Height"]
+
+    def title(self, window):
+        return run(["xdotool", "getwindowname", str(window)]).stdout.strip()
+
+    def grab(self, x=WINDOW_X, y=WINDOW_Y, w=CLIENT_W, h=CLIENT_H):
+        r = subprocess.run([self.xprobe, "grab", str(x), str(y), str(w), str(h)], capture_output=True, check=True)
+        return Frame(r.stdout, w, h)
+
+    def cursor(self):
+        return run([self.xprobe, "cursor"]).stdout.strip()
+
+    def wait_pixel(self, x, y, rgb, tol, timeout_ms):
+        """Waits until the client point shows the colour; True when it did."""
+        hexrgb = "%02x%02x%02x" % tuple(rgb)
+        r = run([self.xprobe, "waitpix", str(WINDOW_X + x), str(WINDOW_Y + y), hexrgb, str(tol), str(int(timeout_ms))])
+        return r.returncode == 0
+
+    # Input, always at client coordinates of the game window.
+    def move(self, x, y):
+        run(["xdotool", "mousemove", str(WINDOW_X + x), str(WINDOW_Y + y)])
+
+    def move_screen(self, x, y):
+        run(["xdotool", "mousemove", str(x), str(y)])
+
+    def click(self):
+        run(["xdotool", "click", "1"])
+
+    def keys(self, names, delay_ms=60):
+        run(["xdotool", "key", "--delay", str(delay_ms)] + list(names))
+
+    def keydown(self, name):
+        run(["xdotool", "keydown", name])
+
+    def keyup(self, name):
+        run(["xdotool", "keyup", name])
+
+
+class Game:
+    """One run of the real kladivo, started in a folder of its files."""
+
+    def __init__(self, binary, folder, workdir, name, pidfile, seed=None, audio=None):
+        self.folder, self.name = folder, name
+        env = dict(os.environ)
+        env.pop("KLADIVO_TEST_SEED", None)
+        if seed is not None:
+            env["KLADIVO_TEST_SEED"] = str(seed)
+        if audio:
+            env["SDL_AUDIODRIVER"] = "disk"
+            env["SDL_DISKAUDIOFILE"] = audio
+        else:
+            env["SDL_AUDIODRIVER"] = "dummy"
+        self.audio = audio
+        self.err_path = os.path.join(workdir, name + ".stderr")
+        self.err = open(self.err_path, "w")
+        self.proc = subprocess.Popen([binary], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=self.err,
+                                     start_new_session=True)
+        with open(pidfile, "a") as f:
+            f.write("%d\n" % self.proc.pid)
+
+    def stderr(self):
+        self.err.flush()
+        with open(self.err_path) as f:
+            return f.read()
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def stop(self):
+        if self.alive():
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.err.close()
+        return self.proc.returncode
+
+
+def copy_files(source, target, remove=()):
+    """A copy of the game's files folder without the named files."""
+    shutil.copytree(source, target)
+    for name in remove:
+        os.remove(os.path.join(target, name))
+    return target
