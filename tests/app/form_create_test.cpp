@@ -1,10 +1,9 @@
 // Start-up: the map over the whole window, the window enabled, GameState's start values.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "form/common_files.h"
 #include "support/fixtures.h"
+#include "support/private_game_folder.h"
 
 namespace kl::test {
 namespace {
@@ -41,8 +40,8 @@ TEST_F(FormCreateTest, TheMapCoversTheWindowAndTheStateIsSet) {
 }
 
 TEST(FormCreateWithoutMap, TheErrorIsReportedAndTheWindowStillWorks) {
-  const std::string moved = std::string(kMapPicture) + ".away";
-  std::filesystem::rename(kMapPicture, moved);
+  PrivateGameFolder folder;
+  folder.Remove(kMapPicture);
   std::vector<std::string> errors;
   {
     RecordingAudio audio;
@@ -53,7 +52,6 @@ TEST(FormCreateWithoutMap, TheErrorIsReportedAndTheWindowStillWorks) {
     ExpectStartState(game.form);
     EXPECT_EQ(game.form.map.picture, nullptr);
   }
-  std::filesystem::rename(moved, kMapPicture);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "Cannot open file \"" + FullPath(kMapPicture) + "\". No such file or directory.");
 }
