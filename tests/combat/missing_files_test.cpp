@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // Runs in a private copy of the files the fight needs, so that taking one away cannot disturb
 // tests running at the same time in the game's folder; teardown puts the folder back.
-struct MissingFileTest : CombatScene {
+struct MissingCombatFileTest : CombatScene {
   fs::path home;
   fs::path scratch;
   const LevelRow& beach = *LevelRowFor(3);
@@ -42,7 +42,7 @@ struct MissingFileTest : CombatScene {
   static bool Names(const std::string& shown, const char* file) { return shown.find(file) != std::string::npos; }
 };
 
-TEST_F(MissingFileTest, SilentLandingIsReportedOncePerFallAndTheHammerStillGoesBackUp) {
+TEST_F(MissingCombatFileTest, SilentLandingIsReportedOncePerFallAndTheHammerStillGoesBackUp) {
   Remove(beach.hammerLanding);
   K.Top = 360;
   f.KladivoTimer.OnTimer();
@@ -57,7 +57,7 @@ TEST_F(MissingFileTest, SilentLandingIsReportedOncePerFallAndTheHammerStillGoesB
   EXPECT_EQ(K.Top, 0);
 }
 
-TEST_F(MissingFileTest, UnreadableBulletIsReportedOncePerShotAndEndsTheFlight) {
+TEST_F(MissingCombatFileTest, UnreadableBulletIsReportedOncePerShotAndEndsTheFlight) {
   struct {
     const char* missing;
     int32_t facing, otherFacing;
@@ -92,7 +92,7 @@ TEST_F(MissingFileTest, UnreadableBulletIsReportedOncePerShotAndEndsTheFlight) {
   }
 }
 
-TEST_F(MissingFileTest, UnreadableCoinStillCompletesTheDeathAndIsReportedAfterIt) {
+TEST_F(MissingCombatFileTest, UnreadableCoinStillCompletesTheDeathAndIsReportedAfterIt) {
   Remove(kCoinPicture);
   s.ScreenNo = 3;
   Bar.Width = 51;
@@ -119,7 +119,7 @@ TEST_F(MissingFileTest, UnreadableCoinStillCompletesTheDeathAndIsReportedAfterIt
   EXPECT_EQ(E.Left, 600);
 }
 
-TEST_F(MissingFileTest, SoundsThatCannotOpenComeAfterWhatTheyAccompany) {
+TEST_F(MissingCombatFileTest, SoundsThatCannotOpenComeAfterWhatTheyAccompany) {
   Remove(beach.enemyHit);
   Remove(beach.enemyVoice);
   P.Left = 900;
@@ -140,7 +140,7 @@ TEST_F(MissingFileTest, SoundsThatCannotOpenComeAfterWhatTheyAccompany) {
   EXPECT_EQ(errors.size(), 2u);
 }
 
-TEST_F(MissingFileTest, ShotSoundThatCannotOpenFiresNothing) {
+TEST_F(MissingCombatFileTest, ShotSoundThatCannotOpenFiresNothing) {
   Remove(kShotSound);
   s.ShotFired = 0;
   s.BulletDirection = 0;
