@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "level/level_scene.h"
 #include "support/fixtures.h"
 
 namespace kl::test {
@@ -82,6 +83,36 @@ TEST(LevelEndReplay, ScreensCrossedBehindTheMapBeforeAnyChoiceGiveARangeCheckErr
   EXPECT_EQ(after["sprites"]["map"]["Visible"], true);
   EXPECT_EQ(after["GameState"]["ScreenNo"], 3);
   EXPECT_EQ(after["GameState"]["LevelOpen"], Json::parse("[1,1,1,1,1]"));
+}
+
+// A whole run: each level chosen on the map and walked across its three screens (its obstacles
+// moved aside on each screen), level 1 last, which ends the game.
+TEST(LevelEndReplay, EveryLevelCanBeWalkedThroughAndLevelOneEndsTheRun) {
+  std::string script = "seed 9\nwait 1000\n";  // past the jump timer's first, slow tick
+  for (int level : {2, 3, 4, 5, 1}) {
+    auto [x, y] = PlaceOf(level);
+    script += "move " + std::to_string(x) + " " + std::to_string(y) + "\nclick " + std::to_string(x) + " " +
+              std::to_string(y) + "\n";
+    for (int screen = 1; screen <= 3; ++screen) {
+      script += "set murik.Left -5000\nset Arrow.Left -4000\nset Kladivo.Left -3000\n";
+      const int presses = screen < 3 ? 115 : 105;  // 10 -> 1160 past the edge, or 10 -> 1060 to the end
+      for (int i = 0; i < presses; ++i) script += "key 68\n";
+      script += screen < 3 ? "wait 100\n" : "dump\n";
+    }
+  }
+  ReplayResult r = Replay(script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(r.Errors().empty()) << r.Errors().front().dump();
+  const std::vector<Json> ends = r.Dumps();
+  ASSERT_EQ(ends.size(), 5u);
+  const char* open[] = {"[1,0,1,1,1]", "[1,0,0,1,1]", "[1,0,0,0,1]", "[1,0,0,0,0]", "[0,0,0,0,0]"};
+  for (size_t i = 0; i < ends.size(); ++i) {
+    EXPECT_EQ(ends[i]["GameState"]["LevelOpen"], Json::parse(open[i])) << i;
+    EXPECT_EQ(ends[i]["GameState"]["ScreenNo"], 1) << i;
+    EXPECT_EQ(ends[i]["sprites"]["map"]["Visible"], i < 4) << i;
+  }
+  EXPECT_EQ(ends[4]["sprites"]["black"]["Picture"], "black.jpg");
+  EXPECT_EQ(ends[4]["sprites"]["black"]["Width"], 1217);
 }
 
 }  // namespace

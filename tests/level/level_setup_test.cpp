@@ -224,5 +224,17 @@ TEST_F(MissingFileSetUp, FailingFileStopsTheSetUpAtItsStep) {
   }
 }
 
+TEST_F(MissingFileSetUp, EndPictureThatCannotBeReadLeavesTheSceneInView) {
+  ASSERT_TRUE(fs::remove("black.jpg"));
+  Choose(1);
+  StandAtLevelEnd();
+  EXPECT_THROW(CompleteLevel(f), GameError);
+  EXPECT_FALSE(f.map.Visible);
+  EXPECT_EQ(s.LevelOpen[0], 0);
+  EXPECT_EQ(s.ScreenNo, 1);
+  ExpectRect(f.black, 336, 8, 113, 89);
+  EXPECT_TRUE(f.black.pictureFile.empty());
+}
+
 }  // namespace
 }  // namespace kl::test
