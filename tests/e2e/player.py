@@ -87,12 +87,19 @@ class Player:
                 if act.keys and self.in_band(before, lefts):
                     self.wait_hammer_landing(before)
                 start = time.monotonic()
+                settle = act.settle
+                if act.kind == "shot" and self.shot_hit:
+                    # Under load the game's ticks come late and the bullet flies slower than on
+                    # the replay's clock: wait for the hit itself, so a shot never cuts the last.
+                    settle = 0
                 for at, key in act.keys:
                     delay = start + at / 1000.0 - time.monotonic()
                     if delay > 0:
                         time.sleep(delay)
                     self.display.keys([key], 0)
-                time.sleep(max(0.0, start + (act.span_ms() + act.settle) / 1000.0 - time.monotonic()))
+                time.sleep(max(0.0, start + (act.span_ms() + settle) / 1000.0 - time.monotonic()))
+                if act.kind == "shot" and self.shot_hit:
+                    self.shot_hit(i)
                 i += 1
             if on_state:
                 on_state(i - 1, plan.states[i - 1])
@@ -114,3 +121,4 @@ class Player:
         time.sleep(0.15)
 
     until = None
+    shot_hit = None  # shot_hit(action index) waits until the shot's bullet has hit

@@ -26,10 +26,18 @@ FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 
 class Results:
-    def __init__(self):
+    def __init__(self, failure_dir=None):
         self.passed, self.failed = 0, 0
+        self.failure_dir = failure_dir
 
-    def check(self, name, ok, detail=""):
+    def check(self, name, ok, detail="", frame=None):
+        if not ok and frame is not None and self.failure_dir:
+            # What the screen showed, for whoever reads the failure.
+            os.makedirs(self.failure_dir, exist_ok=True)
+            path = os.path.join(self.failure_dir, "%02d.png" % (self.failed + 1))
+            subprocess.run(["convert", "-size", "%dx%d" % (frame.width, frame.height), "-depth", "8", "rgb:-", path],
+                           input=frame.rgb, capture_output=True)
+            detail += " (screen saved in %s)" % path
         if ok:
             self.passed += 1
             print("ok   %s" % name, flush=True)
@@ -49,8 +57,9 @@ class Context:
         self.display = Display(args.xprobe)
         self.pictures = PX.Pictures(self.files)
         self.replay = P.Replay(os.path.join(args.build, "kladivo-replay"), self.files)
-        self.r = Results()
+        self.r = Results(os.path.join(args.build, "e2e-failures"))
         self.games = []
+        self.last_frame = None
 
     def start(self, name, folder=None, seed=None, audio=None):
         # A game left from a failed case would sit over the new one's window.
@@ -88,6 +97,7 @@ class Context:
         skip = set(extra_skip) | (PX.MOVING if skip_moving else set())
         n, shown, bad = scene.compare(frame, skip=skip, exclude=exclude)
         ok = n > 500 and bad <= limit * n
+        self.last_frame = frame
         return ok, "%d of %d points differ, e.g. %s" % (bad, n, shown[:3])
 
     def wait_scene(self, dump, timeout=3.0, **kw):
@@ -158,7 +168,7 @@ def case_map_and_level_1(ctx):
     r.check("window client area is 1201 x 581 at 268, 128", geo == (WINDOW_X, WINDOW_Y, PX.CLIENT_W, PX.CLIENT_H), str(geo))
     start = dump_after(ctx, "wait 1200\n")
     ok, detail = ctx.scene_matches(start, skip_moving=False, limit=0.005)
-    r.check("the map picture covers the window at start", ok, detail)
+    r.check("the map picture covers the window at start", ok, detail, ctx.last_frame)
     ctx.screenshot(window, "map.png")
 
     # The pointer: an arrow off the hot areas, a hand over every open level, bounds included.
@@ -198,7 +208,7 @@ def case_map_and_level_1(ctx):
     head = "wait 1200\nmove %d %d\nkey 32\nwait 900\n" % OFF_MAP_POINT
     plan = P.Plan(ctx.replay, SEED_LEVEL_1, 1, LEVEL_CLICK[1], head)
     ok, detail = ctx.wait_scene(plan.start)
-    r.check("choosing level 1 shows its first screen as laid out", ok, detail)
+    r.check("choosing level 1 shows its first screen as laid out", ok, detail, ctx.last_frame)
     time.sleep(0.8)
     music = sound.read(audio, at_click)
     onset = sound.first_sound(music)
@@ -219,11 +229,22 @@ def case_map_and_level_1(ctx):
         lefts = range(min(base, e["Left"]) - 5, max(base, e["Left"]) + 120)
         return PX.find_sprite_left(frame, enemy_pic, e["Top"], lefts)
 
-    def bar(dump):
-        e = dump["sprites"]["ImageEnemy"]
-        base = dump["GameState"]["EnemyBaseX"]
-        lefts = range(min(base, e["Left"]) - 80, max(base, e["Left"]) + 130)
-        return PX.bar_width(d.grab(), bar_pic, lefts)[1]
+    def bar(dump, frame=None):
+        return PX.bar_width(frame or d.grab(), bar_pic, range(-300, 1200))[1]
+
+    last_bar = [137]
+
+    def shot_hit(i):
+        """Waits until the health bar is shorter than before the shot (or gone)."""
+        def shorter():
+            w = bar(plan.states[i])
+            return [w] if w < last_bar[0] - 20 else None
+        got = poll(shorter, 5.0, 0.1)
+        w = got[0] if got else None
+        last_bar[0] = w if w is not None else bar(plan.states[i])
+        if last_bar[0] < 20:
+            last_bar[0] = 137  # the next screen's enemy comes back with a full bar
+        return w
 
     shots = []
 
@@ -233,23 +254,24 @@ def case_map_and_level_1(ctx):
         if "wall" not in seen and gs["OnWall"] and me["Top"] < 402:
             seen["wall"] = True
             ok, detail = ctx.wait_scene(dump)
-            r.check("the jump lands the character on top of the wall", ok, detail)
+            r.check("the jump lands the character on top of the wall", ok, detail, ctx.last_frame)
         elif "wall" in seen and "off" not in seen and me["Top"] == 402:
             seen["off"] = True
             ok, detail = ctx.wait_scene(dump)
-            r.check("walking off the wall's end drops the character to the ground", ok, detail)
+            r.check("walking off the wall's end drops the character to the ground", ok, detail, ctx.last_frame)
         if act.kind == "shot":
             shots.append((gs["ScreenNo"], dump))
         for n in (2, 3):
             if gs["ScreenNo"] == n and "screen%d" % n not in seen:
                 seen["screen%d" % n] = True
                 ok, detail = ctx.wait_scene(dump)
-                r.check("walking past the right edge lays out screen %d" % n, ok, detail)
+                r.check("walking past the right edge lays out screen %d" % n, ok, detail, ctx.last_frame)
 
     # Screen 1 up to the first shot, then the shots one by one with their checks.
     first_shot = next(i for i, a in enumerate(plan.actions) if a.kind == "shot")
     player.play(plan, upto=first_shot, on_state=on_state)
-    widths = []
+    hits = []
+    player.shot_hit = lambda i: hits.append(shot_hit(i))
     for k in range(3):
         at_key = sound.frames_written(audio)
         player.play(plan, upto=first_shot + k + 1, on_state=on_state)
@@ -258,13 +280,11 @@ def case_map_and_level_1(ctx):
             frame, share = sound.find_added(mix, reference, at_key - 4 * sound.BUFFER_FRAMES, at_key + sound.RATE // 2)
             r.check("a shot in the level adds the shot sound to the music at the key press",
                     share > 0.8, "best match %.2f at frame %s (key at %d)" % (share, frame, at_key))
-            before_frame, before_share = sound.find_added(mix, reference, at_key - 3 * sound.RATE, at_key - sound.RATE)
-            r.check("no shot sound is found in the second before the shot", before_share < 0.3,
+            _, before_share = sound.find_added(mix, reference, at_key - 5 * sound.RATE // 2, at_key - sound.RATE // 2)
+            r.check("the shot sound is not found in the music of the seconds before the shot", before_share < 0.3,
                     "match %.2f" % before_share)
-        if k < 2:
-            widths.append(poll(lambda: (lambda w: w if w in (94, 51) and w not in widths else None)(bar(plan.states[first_shot + k])), 2.0)
-                          or bar(plan.states[first_shot + k]))
-    r.check("the enemy's health bar shows 94 then 51 px after two hits", widths == [94, 51], str(widths))
+    r.check("the enemy's health bar shows 94, then 51 px, then nothing after three hits", hits == [94, 51, 0],
+            str(hits))
     dump = plan.states[first_shot + 2]
     frame = d.grab()
     _, share = enemy_share(dump, frame)
@@ -294,7 +314,7 @@ def case_map_and_level_1(ctx):
     black = {"sprites": {"black": {"Left": 0, "Top": 0, "Width": 1217, "Height": 620, "Visible": True,
                                    "Picture": "black.jpg"}}, "GameState": {}}
     ok, detail = ctx.wait_scene(black, skip_moving=False, limit=0.005)
-    r.check("walking past 1050 on screen 3 of level 1 ends the game: the end picture covers the window", ok, detail)
+    r.check("walking past 1050 on screen 3 of level 1 ends the game: the end picture covers the window", ok, detail, ctx.last_frame)
     r.check("the level-1 run reported no error", "Cannot" not in game.stderr() and "error" not in game.stderr().lower(),
             game.stderr()[-300:])
     print("     (hammer waits: %d)" % player.syncs)
@@ -311,7 +331,7 @@ def case_level_3(ctx):
     time.sleep(0.2)
     d.click()
     ok, detail = ctx.wait_scene(plan.start)
-    r.check("choosing level 3 shows its first screen as laid out", ok, detail)
+    r.check("choosing level 3 shows its first screen as laid out", ok, detail, ctx.last_frame)
     ctx.screenshot(window, "level-3.png")
     player = Player(d, ctx.pictures, print)
     screens = set()
@@ -321,7 +341,7 @@ def case_level_3(ctx):
         if n not in screens and n > 1:
             screens.add(n)
             ok, detail = ctx.wait_scene(dump)
-            r.check("level 3: screen %d is laid out as planned" % n, ok, detail)
+            r.check("level 3: screen %d is laid out as planned" % n, ok, detail, ctx.last_frame)
 
     held = 4
     player.play(plan, upto=len(plan.actions) - held, on_state=on_state)
@@ -354,7 +374,7 @@ def case_gallery(ctx):
         time.sleep(0.2)
         d.click()
         ok, detail = ctx.wait_scene(start)
-        r.check("choosing level %d shows its first screen as laid out" % level, ok, detail)
+        r.check("choosing level %d shows its first screen as laid out" % level, ok, detail, ctx.last_frame)
         # Let the enemy walk into view before the picture is taken.
         time.sleep(0.6)
         ctx.screenshot(window, "level-%d.png" % level)
@@ -379,17 +399,20 @@ def case_missing_coin_picture(ctx):
     d.move(*LEVEL_CLICK[1])
     time.sleep(0.2)
     d.click()
-    ctx.wait_scene(plan.start)
+    ok, detail = ctx.wait_scene(plan.start)
+    r.check("choosing level 1 without the coin picture shows its first screen", ok, detail, ctx.last_frame)
     player = Player(d, ctx.pictures, print)
-    for _ in range(3):
+    bar_pic = ctx.pictures["zivot-enemy.jpg"]
+    for width in (94, 51, 0):
         if Player.in_band(plan.start, [10]):
             player.wait_hammer_landing(plan.start)
         d.keys(["space"])
-        if poll(lambda: box_windows(ctx), 1.9):
+        # Each shot waits for its hit, so that it never cuts the flight of the one before.
+        if width and not poll(lambda: PX.bar_width(d.grab(), bar_pic, range(-300, 1200))[1] == width, 5.0, 0.1):
             break
     boxes = poll(lambda: box_windows(ctx), 3.0)
     r.check("a missing coin picture opens an error box titled kladivo when the enemy dies", len(boxes or []) == 1,
-            str(boxes))
+            str(boxes), d.grab(0, 0, 1600, 900))
     if not boxes:
         game.stop()
         return
@@ -455,7 +478,7 @@ def case_missing_sound(ctx):
         player.wait_hammer_landing(start)
     d.keys(["d"])
     ok, detail = ctx.wait_scene(after)
-    r.check("after the box the game goes on: a step right moves the character", ok, detail)
+    r.check("after the box the game goes on: a step right moves the character", ok, detail, ctx.last_frame)
     game.stop()
 
 
