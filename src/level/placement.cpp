@@ -21,7 +21,7 @@ constexpr int32_t kBaseNewScreenSpan = 1140;
 constexpr int32_t kFirstBaseBack = 10;  // a new screen's first base may lie left of the window
 constexpr int32_t kPatrolWalk = 110;    // the enemy walks this far right of its base and back
 
-// Designed draws of the enemy's base before a clear base is picked at once; the pick is uniform
+// Ordinary draws of the enemy's base before a clear base is picked at once; the pick is uniform
 // over the same clear bases, so the layouts look the same, only rare narrow gaps are found sooner.
 constexpr int kBaseDraws = 32;
 // Fresh trampoline and hammer places tried when they leave the patrol no room, before room is made.
@@ -131,7 +131,7 @@ void MakeRoomForPatrol(TForm1& f, const Variant& v) {
   f.Kladivo.Left = static_cast<int32_t>(hammers.Nth(RandomBelow(f, static_cast<int32_t>(hammers.Count()))));
 }
 
-// Draws the base as designed while some base of the range is clear. When the trampoline, wall
+// Draws the base the ordinary way while some base of the range is clear. When the trampoline, wall
 // and hammer leave none, drawing could go on for ever: the trampoline and hammer are scattered
 // afresh until they leave a gap, and after a few tries room is made outright.
 void SeekClearPatrol(TForm1& f, const Variant& v) {

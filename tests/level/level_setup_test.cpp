@@ -148,7 +148,7 @@ TEST_F(SetUpTest, WithNoLevelChosenOnlyTheLevelRowIsSkipped) {
   EXPECT_EQ(s.ScreenNo, 2);
   EXPECT_TRUE(f.Pozadie.pictureFile.empty());
   EXPECT_TRUE(f.murik.pictureFile.empty());
-  // The wall and the hammer keep their designed 25-px sizes; the wall stands on the ground strip.
+  // The wall and the hammer keep the 25-px sizes the window starts with; the wall stands on the ground strip.
   EXPECT_EQ(f.murik.Width, 25);
   EXPECT_EQ(f.murik.Top, 495);
   EXPECT_EQ(f.Kladivo.Width, 25);

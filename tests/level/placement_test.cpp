@@ -223,7 +223,7 @@ TEST(PlacementSweep, ManySeedsEveryLevel) {
     for (uint32_t seed = 1; seed <= 1500; ++seed) {
       b.f.random.Seed(seed);
       if (seed == 1) {
-        b.f.Arrow.Left = 160;  // as the window was designed
+        b.f.Arrow.Left = 160;  // where the window starts them
         b.f.Kladivo.Left = 112;
         b.s.EnemyBaseX = 0;
       }
