@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -168,7 +169,10 @@ TEST(GameFiles, EverySoundDecodesAudibleAtItsLengthWithoutClipping) {
 
 // Same source, same bytes: a second run into a fresh folder makes exactly the files the build made.
 TEST(GameFiles, GeneratorIsDeterministic) {
-  const std::string fresh = (std::filesystem::temp_directory_path() / "kladivo-assets-again").string();
+  // One folder per build folder, so that two builds testing at once do not share it.
+  const std::string here = std::filesystem::current_path().string();
+  const std::string fresh =
+      (std::filesystem::temp_directory_path() / ("kladivo-assets-again-" + std::to_string(std::hash<std::string>{}(here)))).string();
   std::filesystem::remove_all(fresh);
   art::GenerateAll(fresh, 2);
   auto bytes = [](const std::string& path) {
