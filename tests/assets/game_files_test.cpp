@@ -91,7 +91,7 @@ TEST(GameFiles, ThingsOnTheGroundTouchTheirBottomRow) {
   }
 }
 
-TEST(GameFiles, WalkingPosesDifferFromStandingAndLeftMirrorsRight) {
+TEST(GameFiles, WalkingPosesDifferFromStandingAndLeftFromRight) {
   auto load = [](Pose pose) { return LoadPictureFile(PoseFile(pose)); };
   const auto standR = load(Pose::StandingRight), walkR = load(Pose::WalkingRight);
   const auto standL = load(Pose::StandingLeft), walkL = load(Pose::WalkingLeft);
