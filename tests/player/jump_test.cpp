@@ -219,5 +219,24 @@ TEST(JumpReplay, RefusedStepsDoNotSlowTheJump) {
   EXPECT_EQ(Field(d[0], "StepPose"), 0);
 }
 
+TEST(JumpReplay, StepPastTheRightEdgeIsNoticedAtTheNextTick) {
+  ReplayResult r = Replay(
+      "seed 1\nclick 250 200\n"  // level 1
+      "set murik.Left -5000\nset Arrow.Left -4000\n"
+      "wait 1005\nset Postava.Left 1145\nkey 68\ndump\n"
+      "wait 5\ndump\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.Errors().empty()) << r.Errors()[0].dump();
+  auto d = r.Dumps();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(Num(d[0], "Postava", "Left"), 1155);
+  EXPECT_EQ(Field(d[0], "ScreenNo"), 1);
+  EXPECT_EQ(Num(d[1], "Postava", "Left"), 10);
+  EXPECT_EQ(Field(d[1], "ScreenNo"), 2);
+  EXPECT_EQ(Field(d[1], "MoveDirection"), 0);
+  EXPECT_EQ(d[1]["sprites"]["Postava"]["Picture"], PoseFile(Pose::StandingRight));
+  EXPECT_EQ(d[1]["timers"]["SkokTimer"]["Interval"], 50);
+}
+
 }  // namespace
 }  // namespace kl::test

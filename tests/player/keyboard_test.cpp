@@ -53,6 +53,8 @@ const StepCase kStepCases[] = {
     {"low in the air, wall left of the step", Obstacle::Wall, 90, 300, 380, kKeyA, true},
     {"low in the air, wall 9 px left of the step", Obstacle::Wall, 91, 300, 380, kKeyA, false},
     {"low in the air, wall left, right step", Obstacle::Wall, 91, 300, 380, kKeyD, true},
+    // Only a bottom exactly at the ground strip's top is standing: a lower one counts as air.
+    {"below the ground strip's top, wall gap 11", Obstacle::Wall, 153, 100, 405, kKeyD, false},
     // Above the obstacle's top nothing refuses.
     {"high in the air, far wall, left", Obstacle::Wall, 900, 100, 300, kKeyA, true},
     {"high in the air, far wall, right", Obstacle::Wall, 900, 100, 300, kKeyD, true},
@@ -90,25 +92,28 @@ TEST_F(KeyboardTest, StepIsTakenOrRefusedByTheGapRules) {
   }
 }
 
-TEST_F(KeyboardTest, LettersMatchOnTheLowByteArrowsOnTheWholeCode) {
+TEST_F(KeyboardTest, LettersMatchOnTheLowByteArrowsAndSpaceOnTheWholeCode) {
   struct Case {
     uint16_t key;
     int jumps;
     int dx;
+    int shoots;
   } cases[] = {
-      {87, 1, 0},    {38, 1, 0},   {87 | 0x100, 1, 0}, {87 | 0xFF00, 1, 0}, {38 | 0x100, 0, 0},
-      {68, 0, 10},   {39, 0, 10},  {68 | 0x200, 0, 10}, {39 | 0x100, 0, 0},
-      {65, 0, -10},  {37, 0, -10}, {65 | 0x100, 0, -10}, {37 | 0x100, 0, 0},
-      {119, 0, 0},   {100, 0, 0},  {97, 0, 0},  // lower-case character codes are other keys
-      {32, 0, 0},    {kKeyQ, 0, 0}, {0, 0, 0},
+      {87, 1, 0, 0},    {38, 1, 0, 0},   {87 | 0x100, 1, 0, 0}, {87 | 0xFF00, 1, 0, 0}, {38 | 0x100, 0, 0, 0},
+      {68, 0, 10, 0},   {39, 0, 10, 0},  {68 | 0x200, 0, 10, 0}, {39 | 0x100, 0, 0, 0},
+      {65, 0, -10, 0},  {37, 0, -10, 0}, {65 | 0x100, 0, -10, 0}, {37 | 0x100, 0, 0, 0},
+      {119, 0, 0, 0},   {100, 0, 0, 0},  {97, 0, 0, 0},  // lower-case character codes are other keys
+      {32, 0, 0, 1},    {32 | 0x100, 0, 0, 0}, {kKeyQ, 0, 0, 0}, {0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     P.Left = 500;
     s.Jumping = 0;
+    s.ShotFired = 0;
     Key(c.key);
     EXPECT_EQ(s.Jumping, c.jumps);
     EXPECT_EQ(P.Left, 500 + c.dx);
+    EXPECT_EQ(s.ShotFired, c.shoots);
   }
 }
 

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 // Runs in a private copy of the files the movement needs, so that removing one cannot disturb
 // tests running at the same time in the game's folder.
-struct MissingFileTest : PlayerScene {
+struct MissingMovementFileTest : PlayerScene {
   fs::path home;
   fs::path scratch;
 
@@ -38,7 +38,7 @@ struct MissingFileTest : PlayerScene {
   static bool IsOpenError(const std::string& shown) { return shown.rfind("Cannot open file \"", 0) == 0; }
 };
 
-TEST_F(MissingFileTest, WalkingPoseEndsTheKeyBeforeTheCharacterMoves) {
+TEST_F(MissingMovementFileTest, WalkingPoseEndsTheKeyBeforeTheCharacterMoves) {
   Remove(PoseFile(Pose::WalkingRight));
   K.Left = 120;
   K.Top = 300;  // low over the character: a hit if the key got that far
@@ -61,7 +61,7 @@ TEST_F(MissingFileTest, WalkingPoseEndsTheKeyBeforeTheCharacterMoves) {
   EXPECT_EQ(P.Left, 10);
 }
 
-TEST_F(MissingFileTest, CoinSoundEndsThePickUpAfterTheCount) {
+TEST_F(MissingMovementFileTest, CoinSoundEndsThePickUpAfterTheCount) {
   Remove(kCoinSound);
   Place(C, 120, 280, 128, 128);
   C.Visible = true;
@@ -76,7 +76,7 @@ TEST_F(MissingFileTest, CoinSoundEndsThePickUpAfterTheCount) {
   EXPECT_EQ(s.CoinCount, 1);
 }
 
-TEST_F(MissingFileTest, SilentTrampolineStartsTheBounceButKeepsTheJump) {
+TEST_F(MissingMovementFileTest, SilentTrampolineStartsTheBounceButKeepsTheJump) {
   Remove(kTrampolineSound);
   TrampolineAt(120);
   P.Top = 357;
@@ -91,7 +91,7 @@ TEST_F(MissingFileTest, SilentTrampolineStartsTheBounceButKeepsTheJump) {
   EXPECT_EQ(P.Left, 103);
 }
 
-TEST_F(MissingFileTest, LandingsSetThePositionBeforeThePose) {
+TEST_F(MissingMovementFileTest, LandingsSetThePositionBeforeThePose) {
   struct Case {
     const char* name;
     int32_t wallLeft, top;
@@ -116,7 +116,7 @@ TEST_F(MissingFileTest, LandingsSetThePositionBeforeThePose) {
   }
 }
 
-TEST_F(MissingFileTest, BounceWithoutItsLeftPoseCreepsLeftAndNoHigher) {
+TEST_F(MissingMovementFileTest, BounceWithoutItsLeftPoseCreepsLeftAndNoHigher) {
   Remove(PoseFile(Pose::WalkingLeft));
   P.Left = 500;
   P.Top = 362;
@@ -127,7 +127,7 @@ TEST_F(MissingFileTest, BounceWithoutItsLeftPoseCreepsLeftAndNoHigher) {
   EXPECT_EQ(P.Top, 362);
 }
 
-TEST_F(MissingFileTest, BounceEndsEvenWithoutItsStandingPose) {
+TEST_F(MissingMovementFileTest, BounceEndsEvenWithoutItsStandingPose) {
   Remove(PoseFile(Pose::StandingRight));
   P.Top = 397;
   s.Bouncing = s.BounceFalling = 1;
@@ -139,7 +139,7 @@ TEST_F(MissingFileTest, BounceEndsEvenWithoutItsStandingPose) {
   EXPECT_EQ(s.MoveDirection, 0);
 }
 
-TEST_F(MissingFileTest, DropWithoutItsPoseDriftsButDoesNotSink) {
+TEST_F(MissingMovementFileTest, DropWithoutItsPoseDriftsButDoesNotSink) {
   Remove(PoseFile(Pose::WalkingRight));
   WallAt(300);
   StandOnWall(500);
@@ -149,7 +149,7 @@ TEST_F(MissingFileTest, DropWithoutItsPoseDriftsButDoesNotSink) {
   EXPECT_EQ(P.Top, 302);
 }
 
-TEST_F(MissingFileTest, DropEndWithoutItsStandingPoseKeepsTheWatch) {
+TEST_F(MissingMovementFileTest, DropEndWithoutItsStandingPoseKeepsTheWatch) {
   Remove(PoseFile(Pose::StandingRight));
   WallAt(300);
   StandOnWall(500);

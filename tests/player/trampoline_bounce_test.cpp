@@ -98,10 +98,11 @@ TEST_F(BounceTest, EndsOnTheGroundLineInsideTheWall) {
 }
 
 TEST(BounceReplay, JumpOntoTheTrampolineBouncesHigh) {
-  // Standing over the trampoline: the jump turns at 322 and meets it at 362 on its tick 25, at
-  // 1250; the bounce timer ticks right after it in the same millisecond, so that is bounce tick 1.
+  // A jump drifting right turns at 322 and meets the trampoline at 362 on its tick 25, at 1250,
+  // 26 drift steps (78 px) on; the bounce timer ticks right after it in the same millisecond, so
+  // that is bounce tick 1. The landing clears the drift, so the bounce goes straight up and down.
   ReplayResult r = Replay(SceneScript(
-      "set Arrow.Left 710\n"
+      "set Arrow.Left 780\nset MoveDirection 1\n"
       "wait 1005\nkey 87\n"
       "wait 244\ndump\n"  // 1249
       "wait 1\ndump\n"    // 1250
@@ -118,6 +119,8 @@ TEST(BounceReplay, JumpOntoTheTrampolineBouncesHigh) {
   EXPECT_EQ(Num(d[1], "Postava", "Top"), 357);
   EXPECT_EQ(Field(d[1], "Bouncing"), 1);
   EXPECT_EQ(Field(d[1], "Jumping"), 0);
+  EXPECT_EQ(Field(d[1], "MoveDirection"), 0);
+  EXPECT_EQ(Num(d[1], "Postava", "Left"), 778);
   EXPECT_EQ(Num(d[2], "Postava", "Top"), 102);
   EXPECT_EQ(Field(d[2], "BounceFalling"), 0);
   EXPECT_EQ(Num(d[3], "Postava", "Top"), 102);
@@ -125,6 +128,7 @@ TEST(BounceReplay, JumpOntoTheTrampolineBouncesHigh) {
   EXPECT_EQ(Num(d[4], "Postava", "Top"), 397);
   EXPECT_EQ(Num(d[5], "Postava", "Top"), 402);
   EXPECT_EQ(Field(d[5], "Bouncing"), 0);
+  EXPECT_EQ(Num(d[5], "Postava", "Left"), 778);
   EXPECT_EQ(d[5]["sprites"]["Postava"]["Picture"], PoseFile(Pose::StandingRight));
   auto sounds = r.Sounds();
   ASSERT_EQ(sounds.size(), 1u);
