@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/checked.h"
 #include "toolkit/picture.h"
 
 namespace kl {
@@ -23,8 +24,9 @@ struct Sprite {
   PicturePtr picture;        // none until a picture is loaded
   std::string pictureFile;   // the name last loaded, empty for none
 
-  int32_t Right() const { return Left + Width; }   // one past the last column (callers check overflow)
-  int32_t Bottom() const { return Top + Height; }
+  // One past the last column / row; raises "Integer overflow" like all position arithmetic.
+  int32_t Right() const { return Add(Left, Width); }
+  int32_t Bottom() const { return Add(Top, Height); }
   bool Contains(int32_t x, int32_t y) const {
     return x >= Left && y >= Top && (int64_t)x < (int64_t)Left + Width && (int64_t)y < (int64_t)Top + Height;
   }
