@@ -39,6 +39,24 @@ TEST_F(HammerTest, FallsFifteenPixelsATickAndLandsOnceEveryTwentyFiveTicks) {
   EXPECT_EQ(*std::max_element(tops.begin(), tops.end()), 360);  // lower edge 519, a pixel above the ground
 }
 
+TEST_F(HammerTest, LandsOnlyOnceItsLowerEdgeIsPastTheGroundsTop) {
+  struct {
+    int32_t height, top, after;
+    bool lands;
+  } cases[] = {{160, 345, 360, false},  // lower edge ends on the ground's top line
+               {161, 345, 0, true},
+               {159, 360, 0, true},
+               {159, -15, 0, false}};   // reaching 0 by falling is no landing
+  for (auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.height << " high from " << c.top);
+    K.Height = c.height;
+    K.Top = c.top;
+    KladivoTimerTimer(f);
+    EXPECT_EQ(K.Top, c.after);
+    EXPECT_EQ(TakeSounds().size(), c.lands ? 1u : 0u);
+  }
+}
+
 struct WallCase {
   const char* name;
   int32_t hammerLeft;  // hammer 55 wide; wall from 300 to 500

@@ -92,6 +92,20 @@ TEST_F(MissingCombatFileTest, UnreadableBulletIsReportedOncePerShotAndEndsTheFli
   }
 }
 
+TEST_F(MissingCombatFileTest, BulletPictureIsReadOnlyWhenTheShotIsPutInPlace) {
+  E.Left = 5000;
+  StartShot(f);
+  f.StrelaTimer.OnTimer();
+  Remove(kBulletRightPicture);
+  for (int i = 0; i < 5; ++i) f.StrelaTimer.OnTimer();
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(B.Left, 262);
+  EXPECT_TRUE(B.Visible);
+  StartShot(f);  // the next shot reads it again
+  f.StrelaTimer.OnTimer();
+  EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(MissingCombatFileTest, UnreadableCoinStillCompletesTheDeathAndIsReportedAfterIt) {
   Remove(kCoinPicture);
   s.ScreenNo = 3;
