@@ -7,12 +7,12 @@ import plan as P
 
 HAMMER_BAND = (47, 60)   # a key press with P.Left in (K.Left - 47, K.Left + 60) can be hit
 SAFE_AFTER_LANDING_MS = 780  # the hammer hangs above the danger line for 850 ms after landing
-BURST = 11
+BURST = 8   # steps per burst: 480 ms, well inside the hammer's safe time even when xdotool starts late
 
 
 class Player:
-    def __init__(self, display, pictures, log):
-        self.display, self.pictures, self.log = display, pictures, log
+    def __init__(self, display, pictures):
+        self.display, self.pictures = display, pictures
         self.syncs = 0
         self.sync_misses = 0
 
@@ -42,10 +42,12 @@ class Player:
         if probe is None or probe[0] < 40:
             raise RuntimeError("no point tells the hammer at the top from what lies under it")
         _, x, y, colour = probe
-        if not self.display.wait_pixel(x, y, colour, 8, 1600):
+        # Under load a 50-ms frame can be shown late or not at all: give it a few falls.
+        for _ in range(3):
+            if self.display.wait_pixel(x, y, colour, 8, 1600):
+                return time.monotonic()
             self.sync_misses += 1
-            raise RuntimeError("the hammer was not seen landing within 1.6 s")
-        return time.monotonic()
+        raise RuntimeError("the hammer was not seen landing in three falls")
 
     @staticmethod
     def in_band(dump, lefts):

@@ -8,11 +8,12 @@ import sys
 import time
 import traceback
 
+import error_boxes
 import pictures as PX
 import plan as P
 import sound
 from player import Player
-from xdisplay import Display, Game, copy_files, poll, WINDOW_X, WINDOW_Y
+from xdisplay import Display, Game, poll, WINDOW_X, WINDOW_Y
 
 LEVEL_CLICK = {1: (255, 200), 2: (1055, 490), 3: (790, 410), 4: (330, 440), 5: (960, 105)}
 HOT_AREAS = {1: (230, 280, 180, 220), 2: (1010, 1100, 440, 540), 3: (760, 820, 380, 440), 4: (300, 360, 400, 480),
@@ -21,7 +22,6 @@ OFF_MAP_POINT = (600, 300)  # on the map, in no level's hot area
 SEED_LEVEL_1 = 263          # wall first on every screen; the coin on screen 3 lies on the way
 SEED_LEVEL_3 = 50
 SEED_GALLERY = 7
-SEED_LANDING_SOUND = 3      # the hammer hangs clear of the wall, so its landing sounds
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 
@@ -69,6 +69,9 @@ class Context:
         self.games.append(g)
         window = poll(lambda: self.single_window(g), 30)
         if not window:
+            tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+            self.r.check("the game's window shows", False, "X windows now:\n" + tree[-1500:],
+                         self.display.grab(0, 0, 1600, 900))
             raise RuntimeError("the game's window did not show (windows titled Form1: %s; running: %s; stderr: %s)"
                                % (self.display.windows("Form1"), g.alive(), g.stderr()[-400:]))
         # The window shows the map once the first frame is up.
@@ -217,7 +220,7 @@ def case_map_and_level_1(ctx):
     ctx.screenshot(window, "level-1.png")
 
     P.play_level(plan, shots_on_screen=(1, 3))
-    player = Player(d, ctx.pictures, print)
+    player = Player(d, ctx.pictures)
     seen = {}
     enemy_pic = ctx.pictures[plan.start["sprites"]["ImageEnemy"]["Picture"]]
     bar_pic = ctx.pictures["zivot-enemy.jpg"]
@@ -246,8 +249,6 @@ def case_map_and_level_1(ctx):
             last_bar[0] = 137  # the next screen's enemy comes back with a full bar
         return w
 
-    shots = []
-
     def on_state(i, dump):
         gs, me = dump["GameState"], dump["sprites"]["Postava"]
         act = plan.actions[i]
@@ -259,8 +260,6 @@ def case_map_and_level_1(ctx):
             seen["off"] = True
             ok, detail = ctx.wait_scene(dump)
             r.check("walking off the wall's end drops the character to the ground", ok, detail, ctx.last_frame)
-        if act.kind == "shot":
-            shots.append((gs["ScreenNo"], dump))
         for n in (2, 3):
             if gs["ScreenNo"] == n and "screen%d" % n not in seen:
                 seen["screen%d" % n] = True
@@ -317,7 +316,7 @@ def case_map_and_level_1(ctx):
     r.check("walking past 1050 on screen 3 of level 1 ends the game: the end picture covers the window", ok, detail, ctx.last_frame)
     r.check("the level-1 run reported no error", "Cannot" not in game.stderr() and "error" not in game.stderr().lower(),
             game.stderr()[-300:])
-    print("     (hammer waits: %d)" % player.syncs)
+    print("     (waited for the hammer %d times, missed its landing %d times)" % (player.syncs, player.sync_misses))
     status = game.stop()
     r.check("the game ends with status 0 when told to quit", status == 0, str(status))
 
@@ -333,7 +332,7 @@ def case_level_3(ctx):
     ok, detail = ctx.wait_scene(plan.start)
     r.check("choosing level 3 shows its first screen as laid out", ok, detail, ctx.last_frame)
     ctx.screenshot(window, "level-3.png")
-    player = Player(d, ctx.pictures, print)
+    player = Player(d, ctx.pictures)
     screens = set()
 
     def on_state(i, dump):
@@ -348,7 +347,8 @@ def case_level_3(ctx):
     # The last steps as one held key: the key's auto-repeat walks the character on.
     player.until = lambda: ctx.map_shown()
     player.play(plan, hold_last=held)
-    r.check("holding D walks on by auto-repeat past 1050 on screen 3, and the map returns", poll(ctx.map_shown, 1.0))
+    r.check("holding D walks on by auto-repeat past 1050 on screen 3, and the map returns", poll(ctx.map_shown, 1.0),
+            "", d.grab())
     for n, want in [(3, "left_ptr"), (1, "hand2"), (2, "hand2")]:
         d.move(*OFF_MAP_POINT)
         time.sleep(0.1)
@@ -381,108 +381,8 @@ def case_gallery(ctx):
         game.stop()
 
 
-def box_windows(ctx):
-    return ctx.display.windows("kladivo")
-
-
-def hammer_tops(ctx, dump, frames):
-    k = dump["sprites"]["Kladivo"]
-    pic = ctx.pictures[k["Picture"]]
-    return [PX.hammer_top(f, pic, k["Left"]) for f in frames]
-
-
-def case_missing_coin_picture(ctx):
-    r, d = ctx.r, ctx.display
-    folder = copy_files(ctx.files, os.path.join(ctx.work, "no-logo"), remove=["logo.bmp"])
-    game, window = ctx.start("no-logo", folder=folder, seed=SEED_LEVEL_1)
-    plan = P.Plan(ctx.replay, SEED_LEVEL_1, 1, LEVEL_CLICK[1], "wait 1200\n")
-    d.move(*LEVEL_CLICK[1])
-    time.sleep(0.2)
-    d.click()
-    ok, detail = ctx.wait_scene(plan.start)
-    r.check("choosing level 1 without the coin picture shows its first screen", ok, detail, ctx.last_frame)
-    player = Player(d, ctx.pictures, print)
-    bar_pic = ctx.pictures["zivot-enemy.jpg"]
-    for width in (94, 51, 0):
-        if Player.in_band(plan.start, [10]):
-            player.wait_hammer_landing(plan.start)
-        d.keys(["space"])
-        # Each shot waits for its hit, so that it never cuts the flight of the one before.
-        if width and not poll(lambda: PX.bar_width(d.grab(), bar_pic, range(-300, 1200))[1] == width, 5.0, 0.1):
-            break
-    boxes = poll(lambda: box_windows(ctx), 3.0)
-    r.check("a missing coin picture opens an error box titled kladivo when the enemy dies", len(boxes or []) == 1,
-            str(boxes), d.grab(0, 0, 1600, 900))
-    if not boxes:
-        game.stop()
-        return
-    err = game.stderr()
-    r.check("the error names the missing file", "logo.bmp" in err and "Cannot open file" in err, err[-200:])
-    a = d.grab()
-    time.sleep(0.37)
-    b = d.grab()
-    tops = hammer_tops(ctx, plan.start, [a, b])
-    r.check("the game keeps ticking behind the box: the hammer moves", tops[0][0] != tops[1][0]
-            and min(tops[0][1], tops[1][1]) > 0.8, str(tops))
-    time.sleep(1.5)
-    r.check("no second box piles up", len(box_windows(ctx)) == 1, str(box_windows(ctx)))
-    bx, by, bw, bh = d.geometry(boxes[0])
-    d.move_screen(bx + bw // 2, by + bh // 2)
-    time.sleep(0.1)
-    d.keys(["Return"])
-    r.check("Enter closes the box", poll(lambda: not box_windows(ctx), 2.0))
-    r.check("the game is still running after the box", game.alive())
-    game.stop()
-
-
-def case_missing_sound(ctx):
-    r, d = ctx.r, ctx.display
-    start = dump_after(ctx, "seed %d\nwait 1200\nmove 255 200\nclick 255 200\nwait 100\n" % SEED_LANDING_SOUND)
-    k, w = start["sprites"]["Kladivo"], start["sprites"]["murik"]
-    r.check("(the layout lets the hammer's landing sound)", k["Left"] >= w["Left"] + w["Width"] or k["Left"] + k["Width"] <= w["Left"])
-    landing = "Game Sound Effects/Cave/cencul-down.mp3"
-    folder = copy_files(ctx.files, os.path.join(ctx.work, "no-landing-sound"), remove=[landing])
-    game, window = ctx.start("no-landing-sound", folder=folder, seed=SEED_LANDING_SOUND)
-    d.move(*LEVEL_CLICK[1])
-    time.sleep(0.2)
-    d.click()
-    boxes = poll(lambda: box_windows(ctx), 3.0)
-    r.check("a missing hammer-landing sound opens an error box when the hammer lands", len(boxes or []) == 1,
-            str(boxes))
-    if not boxes:
-        game.stop()
-        return
-    a = d.grab()
-    time.sleep(0.37)
-    b = d.grab()
-    tops = hammer_tops(ctx, start, [a, b])
-    r.check("the hammer goes on falling behind the box", tops[0][0] != tops[1][0], str(tops))
-    time.sleep(2.7)  # two more landings fail meanwhile
-    r.check("the failing landings behind the box open no second box", len(box_windows(ctx)) == 1,
-            str(box_windows(ctx)))
-    reports = [line for line in game.stderr().splitlines() if line.startswith("kladivo: ")]
-    r.check("each failed landing is still reported on standard error, all with one text",
-            len(reports) >= 3 and len(set(reports)) == 1, str(reports[:4]))
-    print("     (the box says: %s)" % (reports[0][len("kladivo: "):] if reports else "?"))
-    bx, by, bw, bh = d.geometry(boxes[0])
-    # OK sits at the box's bottom right: 88 x 26, 20 px from the right edge, centred in the 48-px strip.
-    d.move_screen(bx + bw - 20 - 44, by + bh - 24)
-    time.sleep(0.1)
-    d.click()
-    r.check("a click on OK closes the box", poll(lambda: not box_windows(ctx), 2.0))
-    # The game goes on: a step right moves the character.
-    d.move(600, 300)
-    after = dump_after(ctx, "seed %d\nwait 1200\nmove 255 200\nclick 255 200\nwait 100\nset Kladivo.Top 0\nkey 68\nwait 200\n" % SEED_LANDING_SOUND)
-    player = Player(d, ctx.pictures, print)
-    if Player.in_band(start, [10, 20]):
-        player.wait_hammer_landing(start)
-    d.keys(["d"])
-    ok, detail = ctx.wait_scene(after)
-    r.check("after the box the game goes on: a step right moves the character", ok, detail, ctx.last_frame)
-    game.stop()
-
-
-CASES = [case_map_and_level_1, case_level_3, case_gallery, case_missing_coin_picture, case_missing_sound]
+CASES = [case_map_and_level_1, case_level_3, case_gallery, error_boxes.case_missing_coin_picture,
+         error_boxes.case_missing_sound]
 
 
 def main():
@@ -498,7 +398,7 @@ def main():
     for case in CASES:
         if args.only and args.only not in case.__name__:
             continue
-        print("== %s" % case.__doc__.splitlines()[0] if case.__doc__ else "== %s" % case.__name__[5:], flush=True)
+        print("== %s" % case.__name__[5:].replace("_", " "), flush=True)
         try:
             case(ctx)
         except Exception as e:  # a case that cannot go on counts as one failure
