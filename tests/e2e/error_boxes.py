@@ -59,7 +59,7 @@ def case_missing_coin_picture(ctx):
     b = d.grab()
     tops = hammer_tops(ctx, plan.start, [a, b])
     r.check("the game keeps ticking behind the box: the hammer moves", tops[0][0] != tops[1][0]
-            and min(tops[0][1], tops[1][1]) > 0.8, str(tops))
+            and min(tops[0][1], tops[1][1]) > 0.5, str(tops))  # the wall may hide the hammer's foot
     time.sleep(1.5)
     r.check("no second box piles up", len(box_windows(ctx)) == 1, str(box_windows(ctx)))
     bx, by, bw, bh = d.geometry(boxes[0])
@@ -93,7 +93,8 @@ def case_missing_sound(ctx):
     time.sleep(0.37)
     b = d.grab()
     tops = hammer_tops(ctx, start, [a, b])
-    r.check("the hammer goes on falling behind the box", tops[0][0] != tops[1][0], str(tops))
+    r.check("the hammer goes on falling behind the box", tops[0][0] != tops[1][0]
+            and min(tops[0][1], tops[1][1]) > 0.5, str(tops))
     time.sleep(2.7)  # two more landings fail meanwhile
     r.check("the failing landings behind the box open no second box", len(box_windows(ctx)) == 1,
             str(box_windows(ctx)))
