@@ -49,7 +49,7 @@ def energy(samples):
     return sum(v * v for v in samples)
 
 
-def find_added(mix, reference, search_from, search_to, length_frames=8192):
+def find_added(mix, reference, search_from, search_to, length_frames=16384):
     """Looks for the reference sound added into `mix` (both sample arrays, frame 0 of `mix`
     being `mix_start`): at each buffer start between the two frames, subtracts the reference
     and measures how much of the mix's energy that removes. The mixer adds a sound sample by

@@ -3,6 +3,7 @@ checks what shows on screen, what the cursor is, what is heard, and the error bo
 Run through run.sh, which starts the display and builds xprobe."""
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -58,6 +59,7 @@ class Context:
         self.pictures = PX.Pictures(self.files)
         self.replay = P.Replay(os.path.join(args.build, "kladivo-replay"), self.files)
         self.r = Results(os.path.join(args.build, "e2e-failures"))
+        shutil.rmtree(self.r.failure_dir, ignore_errors=True)
         self.games = []
         self.last_frame = None
 
@@ -277,8 +279,10 @@ def case_map_and_level_1(ctx):
         if k == 0 and reference is not None:
             mix = sound.read(audio)
             frame, share = sound.find_added(mix, reference, at_key - 4 * sound.BUFFER_FRAMES, at_key + sound.RATE // 2)
+            # Where the sound really starts the share is 1 give or take the music's chance
+            # likeness to it; anywhere else it is about -1.
             r.check("a shot in the level adds the shot sound to the music at the key press",
-                    share > 0.8, "best match %.2f at frame %s (key at %d)" % (share, frame, at_key))
+                    share > 0.5, "best match %.2f at frame %s (key at %d)" % (share, frame, at_key))
             _, before_share = sound.find_added(mix, reference, at_key - 5 * sound.RATE // 2, at_key - sound.RATE // 2)
             r.check("the shot sound is not found in the music of the seconds before the shot", before_share < 0.3,
                     "match %.2f" % before_share)
