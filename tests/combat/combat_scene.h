@@ -16,13 +16,7 @@ namespace kl::combat_test {
 using test::GameFixture;
 using test::Json;
 using test::Replay;
-
-inline void Place(Sprite& s, int32_t left, int32_t top, int32_t width, int32_t height) {
-  s.Left = left;
-  s.Top = top;
-  s.Width = width;
-  s.Height = height;
-}
+using test::Place;
 
 struct CombatScene : GameFixture {
   Sprite& K = f.Kladivo;

@@ -20,13 +20,6 @@ namespace kl::test {
 inline constexpr uint16_t kKeyW = 87, kKeyUp = 38, kKeyD = 68, kKeyRight = 39, kKeyA = 65, kKeyLeft = 37,
                           kKeySpace = 32, kKeyQ = 81;
 
-inline void Place(Sprite& s, int32_t left, int32_t top, int32_t width, int32_t height) {
-  s.Left = left;
-  s.Top = top;
-  s.Width = width;
-  s.Height = height;
-}
-
 struct PlayerScene : GameFixture {
   Sprite& P = f.Postava;
   Sprite& W = f.murik;

@@ -205,7 +205,9 @@ TEST_F(StepOffTest, RiseThatMeetsADropTurnsAndLands) {
         zoskokTimer(f);
       }
       highest = std::min(highest, P.Top);
-      if (pairs == 0) EXPECT_EQ(P.Top, c.bounce ? 357 : 345);
+      if (pairs == 0) {
+        EXPECT_EQ(P.Top, c.bounce ? 357 : 345);
+      }
     }
     EXPECT_LT(pairs, 400);
     EXPECT_EQ(highest, c.highest);

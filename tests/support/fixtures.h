@@ -16,6 +16,14 @@ namespace kl::test {
 
 using Json = nlohmann::ordered_json;
 
+// Lays a sprite's rectangle out in one line.
+inline void Place(Sprite& s, int32_t left, int32_t top, int32_t width, int32_t height) {
+  s.Left = left;
+  s.Top = top;
+  s.Width = width;
+  s.Height = height;
+}
+
 // Remembers every sound that opened, by channel number (1..6) and file.
 class RecordingAudio : public AudioOutput {
  public:
