@@ -20,6 +20,7 @@ inline constexpr const char* kCoinSound = "Game Sound Effects/minca.mp3";
 inline constexpr const char* kTrampolineSound = "Game Sound Effects/trampolina.mp3";
 
 // Window and layout.
+inline constexpr const char* kFormCaption = "Form1";
 inline constexpr int32_t kFormWidth = 1217;   // outer size
 inline constexpr int32_t kFormHeight = 620;
 inline constexpr int32_t kFormLeft = 268;

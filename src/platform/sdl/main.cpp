@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr int kWindowLeft = 268;
-constexpr int kWindowTop = 128;
-
 void ApplyTestSeed(kl::TForm1& form) {
   const char* seed = std::getenv("KLADIVO_TEST_SEED");
   if (!seed || !*seed) return;
@@ -67,7 +64,7 @@ int main(int argc, char** argv) {
   {
     std::unique_ptr<kl::AudioOutput> audio = kl::OpenSoundOutput(std::cerr);
     kl::TtfText text;
-    kl::GameWindow window("Form1", kWindowLeft, kWindowTop, kl::kFormWidth, kl::kFormHeight);
+    kl::GameWindow window(kl::kFormCaption, kl::kFormLeft, kl::kFormTop, kl::kFormWidth, kl::kFormHeight);
     if (!window.ok()) {
       status = 1;
     } else {
