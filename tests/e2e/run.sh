@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the real kladivo in a virtual X display of its own and checks what it shows, sounds and
 # reports. Usage: tests/e2e/run.sh BUILD_DIR   (a build configured with the game)
-# Writes the gallery to docs/screenshots/. Ends with "N passed, N failed"; non-zero on a failure.
+# Writes the gallery to BUILD_DIR/screenshots/ (KLADIVO_GALLERY_DIR=docs/screenshots refreshes README's). Ends with "N passed, N failed"; non-zero on a failure.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -63,4 +63,4 @@ export DBUS_SESSION_BUS_ADDRESS=disabled:
 unset KLADIVO_TEST_SEED
 
 python3 "$here/suite.py" --build "$build" --work "$work" --xprobe "$work/xprobe" \
-  --gallery "$repo/docs/screenshots" ${E2E_ONLY:+--only "$E2E_ONLY"}
+  --gallery "${KLADIVO_GALLERY_DIR:-$build/screenshots}" ${E2E_ONLY:+--only "$E2E_ONLY"}

@@ -177,10 +177,9 @@ def case_map_and_level_1(ctx):
     ctx.screenshot(window, "map.png")
 
     # The pointer: an arrow off the hot areas, a hand over every open level, bounds included.
-    # Before any hand the window may still show the server's own arrow, which has no name.
     d.move(*OFF_MAP_POINT)
     got = d.cursor()
-    r.check("cursor over the map off the places is an arrow, not the hand", got in ("left_ptr", "(unnamed)"), got)
+    r.check("cursor over the map off the places is an arrow, not the hand", got == "left_ptr", got)
     for name, (x, y), want in [("level 1's corner 230,180", (230, 180), "hand2"),
                                ("just left of level 1 (229,180)", (229, 180), "left_ptr"),
                                ("level 1's corner 280,220", (280, 220), "hand2"),

@@ -20,6 +20,8 @@ GameWindow::GameWindow(const char* title, int left, int top, int outerWidth, int
   }
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  // Show the arrow from the start, not whatever pointer the display had before.
+  if (arrow_) SDL_SetCursor(arrow_);
 }
 
 GameWindow::~GameWindow() {
