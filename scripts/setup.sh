@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what kladivo needs from Debian's packages (only what is missing), then configures and
-# builds it. Usage: scripts/setup.sh [--tests]   (--tests adds what the test suites need)
+# builds it. Usage: scripts/setup.sh [--tests]
+#   without --tests: only the game and its files; with --tests: everything, and what the tests need
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,4 +25,8 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs"
+if [[ "${1:-}" == "--tests" ]]; then
+  cmake --build build -j"$jobs"
+else
+  cmake --build build -j"$jobs" --target kladivo game_files
+fi
