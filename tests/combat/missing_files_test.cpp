@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
+#include <optional>
 
 #include "combat/combat_scene.h"
 #include "form/common_files.h"
 #include "form/level_table.h"
+#include "support/private_game_folder.h"
 #include "toolkit/error.h"
 
 namespace kl::combat_test {
@@ -14,30 +15,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs in a private copy of the files the fight needs, so that taking one away cannot disturb
-// tests running at the same time in the game's folder; teardown puts the folder back.
+// Runs in a private copy of the game's folder, so that taking a file away cannot disturb tests
+// running at the same time.
 struct MissingCombatFileTest : CombatScene {
-  fs::path home;
-  fs::path scratch;
+  std::optional<test::PrivateGameFolder> folder;
   const LevelRow& beach = *LevelRowFor(3);
 
   void SetUp() override {
-    home = fs::current_path();
-    scratch = fs::temp_directory_path() / ("kladivo-combat-" + std::to_string(std::random_device{}()));
-    for (const char* file : {kBulletRightPicture, kBulletLeftPicture, kCoinPicture, kShotSound, beach.hammerLanding,
-                             beach.enemyVoice, beach.enemyHit, beach.enemyDeath}) {
-      fs::create_directories((scratch / file).parent_path());
-      fs::copy_file(home / file, scratch / file);
-    }
-    fs::current_path(scratch);
+    folder.emplace();
     s.CurrentLevel = 3;
   }
-  void TearDown() override {
-    fs::current_path(home);
-    fs::remove_all(scratch);
-  }
-  void Remove(const char* file) { ASSERT_TRUE(fs::remove(file)) << file; }
-  void Restore(const char* file) { fs::copy_file(home / file, file); }
+  void TearDown() override { folder.reset(); }
+  void Remove(const char* file) { ASSERT_TRUE(folder->Remove(file)) << file; }
+  void Restore(const char* file) { folder->Restore(file); }
 
   static bool Names(const std::string& shown, const char* file) { return shown.find(file) != std::string::npos; }
 };

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
+#include <optional>
 
 #include "form/common_files.h"
 #include "form/poses.h"
 #include "player/scene.h"
+#include "support/private_game_folder.h"
 #include "toolkit/error.h"
 
 namespace kl::test {
@@ -15,25 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs in a private copy of the files the movement needs, so that removing one cannot disturb
-// tests running at the same time in the game's folder.
+// Runs in a private copy of the game's folder, so that removing a file cannot disturb tests
+// running at the same time.
 struct MissingMovementFileTest : PlayerScene {
-  fs::path home;
-  fs::path scratch;
+  std::optional<PrivateGameFolder> folder;
 
-  void SetUp() override {
-    home = fs::current_path();
-    scratch = fs::temp_directory_path() / ("kladivo-player-" + std::to_string(std::random_device{}()));
-    fs::create_directories(scratch / "Game Sound Effects");
-    for (const char* pose : kPoseFiles) fs::copy_file(home / pose, scratch / pose);
-    for (const char* sound : {kCoinSound, kTrampolineSound}) fs::copy_file(home / sound, scratch / sound);
-    fs::current_path(scratch);
-  }
-  void TearDown() override {
-    fs::current_path(home);
-    fs::remove_all(scratch);
-  }
-  void Remove(const char* file) { ASSERT_TRUE(fs::remove(file)) << file; }
+  void SetUp() override { folder.emplace(); }
+  void TearDown() override { folder.reset(); }
+  void Remove(const char* file) { ASSERT_TRUE(folder->Remove(file)) << file; }
 
   static bool IsOpenError(const std::string& shown) { return shown.rfind("Cannot open file \"", 0) == 0; }
 };

@@ -30,7 +30,10 @@ class PrivateGameFolder {
   PrivateGameFolder(const PrivateGameFolder&) = delete;
   PrivateGameFolder& operator=(const PrivateGameFolder&) = delete;
 
-  void Remove(const std::string& name) { std::filesystem::remove(dir_ / name); }
+  // Takes a file away; true when it was there.
+  bool Remove(const std::string& name) { return std::filesystem::remove(dir_ / name); }
+  // Brings a removed file back.
+  void Restore(const std::string& name) { std::filesystem::create_symlink(home_ / name, dir_ / name); }
 
  private:
   std::filesystem::path home_, dir_;
