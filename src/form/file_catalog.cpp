@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "form/common_files.h"
+#include "form/layout.h"
 #include "form/level_table.h"
 #include "form/poses.h"
 
@@ -13,18 +14,18 @@ std::vector<PictureFile> AllPictureFiles() {
   std::vector<PictureFile> out = {
       {kMapPicture, kFormWidth, kFormHeight, false},
       {kEndPicture, kFormWidth, kFormHeight, false},
-      {kTrampolinePicture, 40, 40, false},
-      {kHealthBarPicture, kHealthFull, 32, false},
-      {kCoinIconPicture, 143, 64, true},
+      {kTrampolinePicture, kTrampolineSize, kTrampolineSize, false},
+      {kHealthBarPicture, kHealthFull, kHealthBarHeight, false},
+      {kCoinIconPicture, kCoinIconWidth, kCoinIconHeight, true},
       {kCoinPicture, kCoinSize, kCoinSize, true},
       {kBulletRightPicture, 50, 20, true},
       {kBulletLeftPicture, 50, 20, true},
   };
   for (const char* pose : kPoseFiles) out.push_back({pose, kPoseWidth, kPoseHeight, true});
   for (const LevelRow& r : kLevels) {
-    out.push_back({r.background, 1200, 580, false});
-    out.push_back({r.platform, 1200, 60, false});
-    out.push_back({r.hammer, r.hammerWidth, 159, true});
+    out.push_back({r.background, kSceneWidth, kBackgroundHeight, false});
+    out.push_back({r.platform, kSceneWidth, kGroundHeight, false});
+    out.push_back({r.hammer, r.hammerWidth, kHammerHeight, true});
     out.push_back({r.enemy, r.enemyWidth, r.enemyHeight, true});
     out.push_back({r.wall, r.wallWidth, r.wallHeight, true});
   }

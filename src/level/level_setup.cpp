@@ -8,7 +8,7 @@
 #include "form/level_table.h"
 #include "form/poses.h"
 #include "form/sound_table.h"
-#include "level/layout.h"
+#include "form/layout.h"
 #include "level/placement.h"
 #include "toolkit/checked.h"
 

@@ -4,7 +4,7 @@
 #include "form/common_files.h"
 #include "form/form.h"
 #include "form/map_hot_areas.h"
-#include "level/layout.h"
+#include "form/layout.h"
 #include "level/level_setup.h"
 #include "toolkit/error.h"
 

@@ -4,7 +4,7 @@
 #include "form/common_files.h"
 #include "form/form.h"
 #include "form/poses.h"
-#include "level/layout.h"
+#include "form/layout.h"
 #include "level/placement.h"
 #include "toolkit/checked.h"
 
