@@ -71,6 +71,15 @@ class Context:
         self.games.append(g)
         window = poll(lambda: self.single_window(g), 30)
         if not window:
+            # Rarely (seen twice in some twenty runs) a start never maps its window under Xvfb; the
+            # cause is not found yet. Say so and try one more start before calling it a failure.
+            print("note: the game's window did not show within 30 s; starting it once more", flush=True)
+            g.stop()
+            g = Game(os.path.join(self.build, "kladivo"), folder or self.files, self.work, name + "-again",
+                     self.pidfile, seed, audio)
+            self.games.append(g)
+            window = poll(lambda: self.single_window(g), 30)
+        if not window:
             tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
             self.r.check("the game's window shows", False, "X windows now:\n" + tree[-1500:],
                          self.display.grab(0, 0, 1600, 900))
