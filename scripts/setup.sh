@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libjpeg62-turbo-dev
   libmp3lame-dev libmpg123-dev nlohmann-json3-dev fonts-dejavu-core libgtest-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(xvfb xdotool x11-utils imagemagick libx11-dev libxfixes-dev)
+  packages+=(xvfb xdotool x11-utils imagemagick fontconfig libx11-dev libxfixes-dev)
 fi
 
 missing=()

@@ -24,6 +24,11 @@ class Replay:
     def dumps(self, script):
         return [j for j in self.run(script) if "sprites" in j]
 
+    def hot_areas(self):
+        """The map's places as the game has them: level -> (x from, x to, y from, y to), bounds in."""
+        tables = next(j["tables"] for j in self.run("tables\n") if "tables" in j)
+        return {a["level"]: (a["xFrom"], a["xTo"], a["yFrom"], a["yTo"]) for a in tables["hotAreas"]}
+
 
 class Action:
     """Keys pressed at given delays (ms from the action's start), then a wait for things to
@@ -78,8 +83,17 @@ class Plan:
         self.actions, self.states = [], []
         self.start = self.replay.dumps(self.head + "dump\n")[-1]
 
-    def script(self, extra=()):
-        return self.head + "".join(a.script() for a in list(self.actions) + list(extra))
+    def script(self, extra=(), done=None):
+        actions = self.actions if done is None else self.actions[:done]
+        return self.head + "".join(a.script() for a in list(actions) + list(extra))
+
+    def rebase(self, done, left):
+        """Makes the plan start afresh after its first `done` actions, with the character moved to
+        `left` on the ground (where a hammer hit and the steps after it left it in the real game).
+        The caller plays the level again from there."""
+        self.head = self.script(done=done) + "set Postava.Left %d\nset Postava.Top 402\n" % left
+        self.actions, self.states = [], []
+        self.start = self.replay.dumps(self.head + "dump\n")[-1]
 
     def state(self):
         return self.states[-1] if self.states else self.start

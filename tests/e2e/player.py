@@ -2,19 +2,29 @@
 only while the falling hammer hangs high wherever it could catch the character."""
 import time
 
-from pictures import Scene
+from pictures import Scene, find_sprite_left
 import plan as P
+from xdisplay import poll
 
 HAMMER_BAND = (47, 60)   # a key press with P.Left in (K.Left - 47, K.Left + 60) can be hit
 SAFE_AFTER_LANDING_MS = 780  # the hammer hangs above the danger line for 850 ms after landing
-BURST = 8   # steps per burst: 480 ms, well inside the hammer's safe time even when xdotool starts late
+BURST = 8   # steps per burst where the hammer cannot reach the character
+# Steps per burst where it can, sent right after a landing: 180 ms of keys leave over 600 ms of
+# the hammer's safe time for xdotool and the game to come late on a loaded machine.
+BURST_IN_BAND = 4
+SETTLE_TIMEOUT_S = 6.0  # longer than a jump or a drop takes on the most loaded machine seen
 
 
 class Player:
-    def __init__(self, display, pictures):
+    def __init__(self, display, pictures, wait=poll):
         self.display, self.pictures = display, pictures
         self.syncs = 0
         self.sync_misses = 0
+        self.hits = 0
+        self.short_holds = 0
+        self.unsettled = 0
+        # Polls with a deadline; the suite's also stops when the game has ended.
+        self.wait = wait
 
     def hammer_probe(self, dump):
         """A point near the top of the window that shows the hammer only while it hangs at Top
@@ -59,28 +69,43 @@ class Player:
         """Plays actions [already played, upto) of the plan. `on_state(i, dump)` runs after each
         group with the index of its last action. With `hold_last` > 0 the last that many walk
         steps are played as one held key, auto-repeat doing the rest."""
-        upto = len(plan.actions) if upto is None else upto
         i = getattr(self, "_next", 0)
-        while i < upto:
+        while True:
+            # A negative `upto` counts from the plan's end, which moves when the plan is re-made.
+            end = len(plan.actions) if upto is None else upto if upto >= 0 else len(plan.actions) + upto
+            if i >= end:
+                break
             before = plan.start if i == 0 else plan.states[i - 1]
             act = plan.actions[i]
             if act.kind == "step":
+                lefts = [before["sprites"]["Postava"]["Left"]]
                 j = i
-                while (j < upto and plan.actions[j].kind == "step" and j - i < BURST
+                while (j < end and plan.actions[j].kind == "step" and j - i < BURST
                        and plan.actions[j].keys[0][1] == act.keys[0][1]):
                     nxt = plan.states[j]
+                    # Where the hammer can reach, a burst starts right after a landing (not
+                    # partway through a burst that began out of its reach) and stays short.
+                    if j > i and self.in_band(before, lefts + [nxt["sprites"]["Postava"]["Left"]]) and (
+                            j - i >= BURST_IN_BAND or not self.in_band(before, lefts)):
+                        break
+                    lefts.append(nxt["sprites"]["Postava"]["Left"])
                     j += 1
                     if nxt["GameState"]["ScreenNo"] != before["GameState"]["ScreenNo"]:
                         break
-                lefts = [before["sprites"]["Postava"]["Left"]] + [
-                    plan.states[m]["sprites"]["Postava"]["Left"] for m in range(i, j)]
-                if hold_last and j == upto and j - i <= hold_last:
+                if hold_last and j == end and end - i <= hold_last:
+                    j = end
+                    lefts = [before["sprites"]["Postava"]["Left"]] + [
+                        plan.states[m]["sprites"]["Postava"]["Left"] for m in range(i, j)]
                     self.hold(before, act.keys[0][1], lefts, plan.states[j - 1])
                 else:
-                    if self.in_band(before, lefts):
+                    exposed = self.in_band(before, lefts)
+                    if exposed:
                         self.wait_hammer_landing(before)
                     self.display.keys([act.keys[0][1]] * (j - i), P.STEP_GAP_MS)
                     time.sleep(0.12)
+                    if not self.settled(plan, j):
+                        i = 0
+                        continue
                 i = j
             else:
                 after = plan.states[i]
@@ -88,6 +113,8 @@ class Player:
                               max(before["sprites"]["Postava"]["Left"], after["sprites"]["Postava"]["Left"]) + 111, 10)
                 if act.keys and self.in_band(before, lefts):
                     self.wait_hammer_landing(before)
+                if self.on_keys:
+                    self.on_keys(act)
                 start = time.monotonic()
                 settle = act.settle
                 if act.kind == "shot" and self.shot_hit:
@@ -102,25 +129,73 @@ class Player:
                 time.sleep(max(0.0, start + (act.span_ms() + settle) / 1000.0 - time.monotonic()))
                 if act.kind == "shot" and self.shot_hit:
                     self.shot_hit(i)
+                if not self.settled(plan, i + 1):
+                    i = 0
+                    continue
                 i += 1
             if on_state:
                 on_state(i - 1, plan.states[i - 1])
         self._next = i
 
+    def settled(self, plan, j):
+        """Waits until the character stands where the plan has it after action j - 1: on a
+        loaded machine the game's ticks come late, and the next keys must not meet a jump or a
+        drop that the plan has already finished. When it stands still on the ground somewhere
+        else instead (the hammer came down before the game took every key, and sent it back to
+        the left edge), the plan is made again from there and False is returned. A character
+        that cannot be told (hidden behind the hammer or the enemy) is passed over."""
+        want = plan.states[j - 1]
+        me = want["sprites"]["Postava"]
+        pic = self.pictures[me["Picture"]]
+        seen, where = [], [None]
+
+        def at_plan():
+            frame = self.display.grab()
+            _, share = find_sprite_left(frame, pic, me["Top"], [me["Left"]])
+            if share > 0.8:
+                return True
+            if not self.replan:
+                return False
+            # Seen at the same place on the ground for 0.6 s, so that a move still on its way
+            # is not taken for where it stays.
+            left, share = find_sprite_left(frame, pic, 402, range(0, 1160), samples=80)
+            seen.append(left if share > 0.8 else None)
+            where[0] = seen[-1] if len(seen) >= 6 and seen[-6:] == [seen[-1]] * 6 else None
+            return where[0] is not None
+        if self.wait(at_plan, SETTLE_TIMEOUT_S, 0.1) and where[0] is None:
+            return True
+        if where[0] is None:
+            self.unsettled += 1
+            return True
+        self.hits += 1
+        print("     (the character stands at %d, 402 instead of %d, %d after action %d: playing on from there)"
+              % (where[0], me["Left"], me["Top"], j - 1), flush=True)
+        self.replan(plan, j, where[0])
+        self._next = 0
+        return False
+
     def hold(self, before, key, lefts, goal):
-        """Holds the key down until the goal state shows on screen (the map back, for a finished
-        level), or for the hammer's safe time."""
-        start, limit = time.monotonic(), 1.6
-        if self.in_band(before, lefts):
-            start, limit = self.wait_hammer_landing(before), SAFE_AFTER_LANDING_MS / 1000.0
-        self.display.keydown(key)
-        try:
-            # The first repeat comes 660 ms after the press, then one every 40 ms.
-            while time.monotonic() < start + limit and not (self.until and self.until()):
-                time.sleep(0.01)
-        finally:
-            self.display.keyup(key)
-        time.sleep(0.15)
+        """Holds the key down until `until` says the goal shows (the map back, for a finished
+        level), or for the hammer's safe time. A loaded machine may take fewer repeats in that
+        time than planned: then the key is held again after the next landing, up to three times."""
+        for _ in range(3):
+            start, limit = time.monotonic(), 1.6
+            if self.in_band(before, lefts):
+                start, limit = self.wait_hammer_landing(before), SAFE_AFTER_LANDING_MS / 1000.0
+            self.display.keydown(key)
+            try:
+                # The first repeat comes 660 ms after the press, then one every 40 ms.
+                while time.monotonic() < start + limit and not (self.until and self.until()):
+                    time.sleep(0.01)
+            finally:
+                self.display.keyup(key)
+            if not self.until or poll(self.until, 0.5, 0.1):
+                return
+            self.short_holds += 1
 
     until = None
     shot_hit = None  # shot_hit(action index) waits until the shot's bullet has hit
+    on_keys = None   # on_keys(action) runs just before an action's keys are sent
+    # replan(plan, j, left) makes the plan again from its first j actions with the character at
+    # `left` on the ground; None where a character out of place must show as a failure.
+    replan = None

@@ -11,7 +11,7 @@ if [[ $# -ne 1 ]]; then
 fi
 build=$(cd "$1" && pwd) || exit 2
 
-for tool in Xvfb xdotool xwininfo import convert identify cc python3; do
+for tool in Xvfb xdpyinfo xdotool xwininfo import convert identify fc-match cc python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "e2e: $tool is missing (scripts/setup.sh --tests installs it)" >&2
     exit 2
@@ -45,19 +45,37 @@ if ! cc -O2 -o "$work/xprobe" "$here/xprobe.c" -lXfixes -lX11; then
   exit 2
 fi
 
-# Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.05
+# The display. -noreset: by default Xvfb resets whenever its last client leaves and, while it
+# resets, drops every connection it has accepted but not yet answered; a game starting in that
+# moment finds no display (SDL then falls back to a window-less driver). The suite's own polls
+# and the game just ended are such last clients, so the reset must not happen.
+# The display number is ours to choose (-displayfd can fail to write it); a number taken by
+# another server at the same moment makes this Xvfb give up, and the next number is tried.
+display=""
+for n in $(seq $((100 + $$ % 400)) $((130 + $$ % 400))); do
+  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+  Xvfb ":$n" -noreset -screen 0 1600x900x24 -nolisten tcp 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  # Ready once the lock file names this server and a client is answered.
+  for _ in $(seq 200); do
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    if [[ "$(tr -d ' ' 2>/dev/null </tmp/.X$n-lock)" == "$xvfb_pid" ]] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
+      display=":$n"
+      break
+    fi
+    sleep 0.05
+  done
+  [[ -n "$display" ]] && break
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
 done
-if [[ ! -s "$work/display" ]]; then
+if [[ -z "$display" ]]; then
   echo "e2e: Xvfb did not start:" >&2
   cat "$work/xvfb.log" >&2
   exit 2
 fi
-export DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY="$display"
 # SDL must not find a session bus or a sound card of the machine's own.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 unset KLADIVO_TEST_SEED

@@ -16,14 +16,18 @@ import sound
 from player import Player
 from xdisplay import Display, Game, poll, WINDOW_X, WINDOW_Y
 
-LEVEL_CLICK = {1: (255, 200), 2: (1055, 490), 3: (790, 410), 4: (330, 440), 5: (960, 105)}
-HOT_AREAS = {1: (230, 280, 180, 220), 2: (1010, 1100, 440, 540), 3: (760, 820, 380, 440), 4: (300, 360, 400, 480),
-             5: (920, 1000, 30, 180)}
-OFF_MAP_POINT = (600, 300)  # on the map, in no level's hot area
+OFF_MAP_POINT = (600, 300)  # on the map, in no level's hot area (checked at start)
 SEED_LEVEL_1 = 263          # wall first on every screen; the coin on screen 3 lies on the way
 SEED_LEVEL_3 = 50
 SEED_GALLERY = 7
-FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+START_TIMEOUT_S = 30
+SOUND_WAIT_S = 10
+# A sound counts as played at once when the recording has it within this much of the key or
+# click that asked for it (the mixer decodes the whole file first; on a loaded machine that
+# has measured over 0.6 s).
+ONSET_BUDGET_S = 1.5
+SHOT_REFERENCE_FRAMES = 16384 + 2048
+FONT_NAME = "DejaVu Sans"
 
 
 class Results:
@@ -60,7 +64,17 @@ class Context:
         self.replay = P.Replay(os.path.join(args.build, "kladivo-replay"), self.files)
         self.r = Results(os.path.join(args.build, "e2e-failures"))
         shutil.rmtree(self.r.failure_dir, ignore_errors=True)
+        # The map's places come from the game's own table; each is clicked at its middle.
+        self.hot_areas = self.replay.hot_areas()
+        self.level_click = {n: ((x0 + x1) // 2, (y0 + y1) // 2) for n, (x0, x1, y0, y1) in self.hot_areas.items()}
+        if any(x0 <= OFF_MAP_POINT[0] <= x1 and y0 <= OFF_MAP_POINT[1] <= y1 for x0, x1, y0, y1 in self.hot_areas.values()):
+            raise RuntimeError("the point off the map's places lies in a hot area")
+        # The counter's text is read against the font that fontconfig gives the game.
+        self.font = subprocess.run(["fc-match", "-f", "%{file}", FONT_NAME], capture_output=True, text=True).stdout
+        if not os.path.isfile(self.font):
+            raise RuntimeError("fontconfig gives no file for %s" % FONT_NAME)
         self.games = []
+        self.current = None
         self.last_frame = None
 
     def start(self, name, folder=None, seed=None, audio=None):
@@ -69,25 +83,39 @@ class Context:
             g.stop()
         g = Game(os.path.join(self.build, "kladivo"), folder or self.files, self.work, name, self.pidfile, seed, audio)
         self.games.append(g)
-        window = poll(lambda: self.single_window(g), 30)
+        self.current = g
+        # A start gets one chance: a window that never shows, or a game that ends (or refuses to
+        # start) before it shows, fails the run with what the display and the game said.
+        window = poll(lambda: self.single_window(g), START_TIMEOUT_S, alive=g.alive)
         if not window:
-            # Rarely (seen twice in some twenty runs) a start never maps its window under Xvfb; the
-            # cause is not found yet. Say so and try one more start before calling it a failure.
-            print("note: the game's window did not show within 30 s; starting it once more", flush=True)
-            g.stop()
-            g = Game(os.path.join(self.build, "kladivo"), folder or self.files, self.work, name + "-again",
-                     self.pidfile, seed, audio)
-            self.games.append(g)
-            window = poll(lambda: self.single_window(g), 30)
-        if not window:
-            tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
-            self.r.check("the game's window shows", False, "X windows now:\n" + tree[-1500:],
-                         self.display.grab(0, 0, 1600, 900))
-            raise RuntimeError("the game's window did not show (windows titled Form1: %s; running: %s; stderr: %s)"
-                               % (self.display.windows("Form1"), g.alive(), g.stderr()[-400:]))
+            self.start_failed(name, g)
         # The window shows the map once the first frame is up.
-        poll(lambda: self.map_shown(), 5)
+        ok = self.wait(self.map_shown, 10, 0.1)
+        if not self.r.check("%s: the window shows the map once it is up" % name, ok, "", self.display.grab()):
+            raise RuntimeError("the map did not show after the start")
         return g, window
+
+    def start_failed(self, name, game):
+        tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+        os.makedirs(self.r.failure_dir, exist_ok=True)
+        saved = os.path.join(self.r.failure_dir, "%s-windows.txt" % name)
+        with open(saved, "w") as f:
+            f.write(tree)
+        if game.alive():
+            what = "the game's window did not show within %d s (the game still runs)" % START_TIMEOUT_S
+        else:
+            what = "the game ended with status %s before its window showed" % game.proc.returncode
+        err = game.stderr()
+        shutil.copy(game.err_path, os.path.join(self.r.failure_dir, "%s.stderr" % name))
+        self.r.check("%s: the game starts and its window shows" % name, False,
+                     "%s; stderr: %s; X windows (all in %s): %s" % (what, err[-600:].strip() or "(empty)", saved,
+                                                                   tree[-600:]),
+                     self.display.grab(0, 0, 1600, 900))
+        raise RuntimeError(what)
+
+    def wait(self, condition, timeout, interval=0.05):
+        """Polls while the game last started runs: a game that has ended changes nothing more."""
+        return poll(condition, timeout, interval, alive=self.current.alive if self.current else None)
 
     def single_window(self, game):
         if not game.alive():
@@ -114,13 +142,13 @@ class Context:
         self.last_frame = frame
         return ok, "%d of %d points differ, e.g. %s" % (bad, n, shown[:3])
 
-    def wait_scene(self, dump, timeout=3.0, **kw):
+    def wait_scene(self, dump, timeout=10.0, **kw):
         result = [False, ""]
 
         def matches():
             result[:] = self.scene_matches(dump, **kw)
             return result[0]
-        poll(matches, timeout, 0.1)
+        self.wait(matches, timeout, 0.1)
         return result
 
     def screenshot(self, window, name):
@@ -133,6 +161,36 @@ class Context:
     def stop_all(self):
         for g in self.games:
             g.stop()
+
+
+def wait_cursor(ctx, want):
+    """The pointer's cursor once it is `want`, or what it is when the wait gives up."""
+    return ctx.wait(lambda: (lambda c: c if c == want else None)(ctx.display.cursor()), 5.0) or ctx.display.cursor()
+
+
+def wait_sound(ctx, audio, since, then_frames):
+    """Waits until the recording holds a sound after frame `since`, followed by `then_frames`
+    frames. Returns (the sound's onset in frames after `since`, the samples from there on), or
+    (None, what there is). The recording runs on the game's own audio thread, so on a loaded
+    machine it lags with the game instead of with the clock on the wall."""
+    got = [None, None]
+
+    def heard():
+        samples = sound.read(audio, since)
+        onset = sound.first_sound(samples)
+        got[:] = [onset, samples]
+        return onset is not None and len(samples) // 2 >= onset + then_frames
+    if not ctx.wait(heard, SOUND_WAIT_S, 0.1):
+        return None, got[1]
+    return got[0], got[1]
+
+
+def wait_quiet(ctx, audio, frames):
+    """Waits until the last `frames` frames of the recording are silent (a sound has ended)."""
+    def quiet():
+        n = sound.frames_written(audio)
+        return n >= frames and sound.first_sound(sound.read(audio, n - frames)) is None
+    return ctx.wait(quiet, SOUND_WAIT_S, 0.1)
 
 
 def dump_after(ctx, script):
@@ -157,9 +215,9 @@ def read_counter(ctx, dump, frame):
     best, best_score = None, 0.0
     for n in range(10):
         text = "x %d" % n
-        r = subprocess.run(["convert", "-font", FONT, "-density", "72", "-pointsize", "13", "label:" + text,
+        r = subprocess.run(["convert", "-font", ctx.font, "-density", "72", "-pointsize", "13", "label:" + text,
                             "-depth", "8", "gray:-"], capture_output=True)
-        size = subprocess.run(["convert", "-font", FONT, "-density", "72", "-pointsize", "13", "label:" + text,
+        size = subprocess.run(["convert", "-font", ctx.font, "-density", "72", "-pointsize", "13", "label:" + text,
                                "-format", "%w %h", "info:"], capture_output=True, text=True).stdout.split()
         w, h = int(size[0]), int(size[1])
         dots = {(i % w, i // w) for i, v in enumerate(r.stdout) if v < 128}
@@ -189,48 +247,51 @@ def case_map_and_level_1(ctx):
     d.move(*OFF_MAP_POINT)
     got = d.cursor()
     r.check("cursor over the map off the places is an arrow, not the hand", got == "left_ptr", got)
-    for name, (x, y), want in [("level 1's corner 230,180", (230, 180), "hand2"),
-                               ("just left of level 1 (229,180)", (229, 180), "left_ptr"),
-                               ("level 1's corner 280,220", (280, 220), "hand2"),
-                               ("just below level 1 (280,221)", (280, 221), "left_ptr"),
+    x0, x1, y0, y1 = ctx.hot_areas[1]
+    for name, (x, y), want in [("level 1's corner %d,%d" % (x0, y0), (x0, y0), "hand2"),
+                               ("just left of level 1 (%d,%d)" % (x0 - 1, y0), (x0 - 1, y0), "left_ptr"),
+                               ("level 1's corner %d,%d" % (x1, y1), (x1, y1), "hand2"),
+                               ("just below level 1 (%d,%d)" % (x1, y1 + 1), (x1, y1 + 1), "left_ptr"),
                                ("off the places again", OFF_MAP_POINT, "left_ptr")] + [
-            ("level %d" % n, LEVEL_CLICK[n], "hand2") for n in (2, 3, 4, 5)]:
+            ("level %d" % n, ctx.level_click[n], "hand2") for n in (2, 3, 4, 5)]:
         d.move(x, y)
-        got = poll(lambda: (lambda c: c if c == want else None)(d.cursor()), 1.0) or d.cursor()
+        got = wait_cursor(ctx, want)
         r.check("cursor over the map %s is %s" % (name, want), got == want, got)
 
     # Nothing sounds on the map; Space there fires no bullet but plays the shot.
     d.move(*OFF_MAP_POINT)
-    time.sleep(0.3)
+    ctx.wait(lambda: sound.frames_written(audio) >= sound.RATE // 2, SOUND_WAIT_S, 0.1)
     quiet = sound.read(audio)
-    r.check("the map is silent before any level", len(quiet) > 0 and sound.first_sound(quiet) is None,
+    r.check("the map is silent before any level", len(quiet) >= sound.RATE and sound.first_sound(quiet) is None,
             "%d frames written" % (len(quiet) // 2))
     at_space = sound.frames_written(audio)
     d.keys(["space"])
-    time.sleep(0.9)
-    shot_audio = sound.read(audio, at_space)
-    onset = sound.first_sound(shot_audio)
-    r.check("Space on the map plays the shot sound at once", onset is not None and onset < 0.4 * sound.RATE,
+    onset, shot_audio = wait_sound(ctx, audio, at_space, SHOT_REFERENCE_FRAMES)
+    r.check("Space on the map plays the shot sound at once", onset is not None and onset < ONSET_BUDGET_S * sound.RATE,
             "onset %s frames after the key" % onset)
     reference = shot_audio[onset * 2:] if onset is not None else None
+    onsets = {"shot": onset}
 
     # Choosing level 1 starts its music and shows its first screen.
+    wait_quiet(ctx, audio, sound.RATE // 5)
     at_click = sound.frames_written(audio)
-    d.move(*LEVEL_CLICK[1])
+    d.move(*ctx.level_click[1])
     d.click()
     head = "wait 1200\nmove %d %d\nkey 32\nwait 900\n" % OFF_MAP_POINT
-    plan = P.Plan(ctx.replay, SEED_LEVEL_1, 1, LEVEL_CLICK[1], head)
+    plan = P.Plan(ctx.replay, SEED_LEVEL_1, 1, ctx.level_click[1], head)
     ok, detail = ctx.wait_scene(plan.start)
     r.check("choosing level 1 shows its first screen as laid out", ok, detail, ctx.last_frame)
-    time.sleep(0.8)
-    music = sound.read(audio, at_click)
-    onset = sound.first_sound(music)
-    r.check("the level's music starts after the click", onset is not None and onset < 0.6 * sound.RATE
-            and sound.loud_blocks(music, threshold=100) > 20, "onset %s" % onset)
+    onset, music = wait_sound(ctx, audio, at_click, sound.RATE)
+    onsets["music"] = onset
+    loud = sound.loud_blocks(music[onset * 2:onset * 2 + 2 * sound.RATE], threshold=100) if onset is not None else 0
+    r.check("the level's music starts after the click", onset is not None and onset < ONSET_BUDGET_S * sound.RATE
+            and loud > 20, "onset %s, %d loud blocks of 10 ms in its first second" % (onset, loud))
+    print("     (onsets in the recording: %s)" % ", ".join(
+        "%s %s" % (k, "%.3f s" % (v / sound.RATE) if v is not None else "none") for k, v in onsets.items()), flush=True)
     ctx.screenshot(window, "level-1.png")
 
     P.play_level(plan, shots_on_screen=(1, 3))
-    player = Player(d, ctx.pictures)
+    player = Player(d, ctx.pictures, ctx.wait)
     seen = {}
     enemy_pic = ctx.pictures[plan.start["sprites"]["ImageEnemy"]["Picture"]]
     bar_pic = ctx.pictures["zivot-enemy.jpg"]
@@ -252,7 +313,7 @@ def case_map_and_level_1(ctx):
         def shorter():
             w = bar(plan.states[i])
             return [w] if w < last_bar[0] - 20 else None
-        got = poll(shorter, 5.0, 0.1)
+        got = ctx.wait(shorter, 10.0, 0.1)
         w = got[0] if got else None
         last_bar[0] = w if w is not None else bar(plan.states[i])
         if last_bar[0] < 20:
@@ -281,12 +342,16 @@ def case_map_and_level_1(ctx):
     player.play(plan, upto=first_shot, on_state=on_state)
     hits = []
     player.shot_hit = lambda i: hits.append(shot_hit(i))
+    key_at = []
+    player.on_keys = lambda act: key_at.append(sound.frames_written(audio)) if act.kind == "shot" else None
     for k in range(3):
-        at_key = sound.frames_written(audio)
         player.play(plan, upto=first_shot + k + 1, on_state=on_state)
         if k == 0 and reference is not None:
+            at_key = key_at[0]
+            search_to = at_key + int(ONSET_BUDGET_S * sound.RATE)
+            ctx.wait(lambda: sound.frames_written(audio) >= search_to + 16384, SOUND_WAIT_S, 0.1)
             mix = sound.read(audio)
-            frame, share = sound.find_added(mix, reference, at_key - 4 * sound.BUFFER_FRAMES, at_key + sound.RATE // 2)
+            frame, share = sound.find_added(mix, reference, at_key - 4 * sound.BUFFER_FRAMES, search_to)
             # Where the sound really starts the share is 1 give or take the music's chance
             # likeness to it; anywhere else it is about -1.
             r.check("a shot in the level adds the shot sound to the music at the key press",
@@ -328,7 +393,8 @@ def case_map_and_level_1(ctx):
     r.check("walking past 1050 on screen 3 of level 1 ends the game: the end picture covers the window", ok, detail, ctx.last_frame)
     r.check("the level-1 run reported no error", "Cannot" not in game.stderr() and "error" not in game.stderr().lower(),
             game.stderr()[-300:])
-    print("     (waited for the hammer %d times, missed its landing %d times)" % (player.syncs, player.sync_misses))
+    print("     (waited for the hammer %d times, missed its landing %d times, the character not seen where planned %d "
+          "times)" % (player.syncs, player.sync_misses, player.unsettled), flush=True)
     status = game.stop()
     r.check("the game ends with status 0 when told to quit", status == 0, str(status))
 
@@ -336,15 +402,15 @@ def case_map_and_level_1(ctx):
 def case_level_3(ctx):
     r, d = ctx.r, ctx.display
     game, window = ctx.start("level3", seed=SEED_LEVEL_3)
-    plan = P.Plan(ctx.replay, SEED_LEVEL_3, 3, LEVEL_CLICK[3], "wait 1200\n")
+    plan = P.Plan(ctx.replay, SEED_LEVEL_3, 3, ctx.level_click[3], "wait 1200\n")
     P.play_level(plan)
-    d.move(*LEVEL_CLICK[3])
+    d.move(*ctx.level_click[3])
     time.sleep(0.2)
     d.click()
     ok, detail = ctx.wait_scene(plan.start)
     r.check("choosing level 3 shows its first screen as laid out", ok, detail, ctx.last_frame)
     ctx.screenshot(window, "level-3.png")
-    player = Player(d, ctx.pictures)
+    player = Player(d, ctx.pictures, ctx.wait)
     screens = set()
 
     def on_state(i, dump):
@@ -354,24 +420,36 @@ def case_level_3(ctx):
             ok, detail = ctx.wait_scene(dump)
             r.check("level 3: screen %d is laid out as planned" % n, ok, detail, ctx.last_frame)
 
+    def replan(plan, done, left):
+        # The character stands elsewhere on the ground (the hammer caught it): play on from there.
+        plan.rebase(done, left)
+        P.play_level(plan)
+    player.replan = replan
+
     held = 4
-    player.play(plan, upto=len(plan.actions) - held, on_state=on_state)
+    player.play(plan, upto=-held, on_state=on_state)
     # The last steps as one held key: the key's auto-repeat walks the character on.
     player.until = lambda: ctx.map_shown()
     player.play(plan, hold_last=held)
-    r.check("holding D walks on by auto-repeat past 1050 on screen 3, and the map returns", poll(ctx.map_shown, 1.0),
+    r.check("holding D walks on by auto-repeat past 1050 on screen 3, and the map returns", ctx.wait(ctx.map_shown, 5.0),
             "", d.grab())
+    print("     (waited for the hammer %d times, missed its landing %d times, played on from an unplanned place %d "
+          "times, the character not seen where planned %d times, held D again %d times)"
+          % (player.syncs, player.sync_misses, player.hits, player.unsettled, player.short_holds), flush=True)
     for n, want in [(3, "left_ptr"), (1, "hand2"), (2, "hand2")]:
         d.move(*OFF_MAP_POINT)
-        time.sleep(0.1)
-        d.move(*LEVEL_CLICK[n])
-        got = poll(lambda: (lambda c: c if c == want else None)(d.cursor()), 1.0) or d.cursor()
+        wait_cursor(ctx, "left_ptr")
+        d.move(*ctx.level_click[n])
+        got = wait_cursor(ctx, want)
         r.check("after level 3 the cursor over level %d is %s" % (n, want), got == want, got)
-    # A click on the closed level chooses nothing: the map stays.
-    d.move(*LEVEL_CLICK[3])
+    # A click on the closed level chooses nothing: the map stays. The hand over level 1 after the
+    # click tells that the game has taken the click (events come in order), and that the map is
+    # still there to show it.
+    d.move(*ctx.level_click[3])
     d.click()
-    time.sleep(0.5)
-    r.check("a click on completed level 3 leaves the map on screen", ctx.map_shown())
+    d.move(*ctx.level_click[1])
+    got = wait_cursor(ctx, "hand2")
+    r.check("a click on completed level 3 leaves the map on screen", got == "hand2" and ctx.map_shown(), got, d.grab())
     game.stop()
 
 
@@ -381,8 +459,8 @@ def case_gallery(ctx):
     for level in (2, 4, 5):
         game, window = ctx.start("level%d" % level, seed=SEED_GALLERY)
         start = dump_after(ctx, "seed %d\nwait 1200\nmove %d %d\nclick %d %d\nwait 100\n" % (
-            SEED_GALLERY, *LEVEL_CLICK[level], *LEVEL_CLICK[level]))
-        d.move(*LEVEL_CLICK[level])
+            SEED_GALLERY, *ctx.level_click[level], *ctx.level_click[level]))
+        d.move(*ctx.level_click[level])
         time.sleep(0.2)
         d.click()
         ok, detail = ctx.wait_scene(start)

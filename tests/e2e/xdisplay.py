@@ -15,12 +15,13 @@ def run(cmd, **kw):
     return subprocess.run(cmd, capture_output=True, text=True, **kw)
 
 
-def poll(condition, timeout, interval=0.05):
-    """Calls `condition` until it returns something true or `timeout` seconds pass."""
+def poll(condition, timeout, interval=0.05, alive=None):
+    """Calls `condition` until it returns something true or `timeout` seconds pass; with
+    `alive`, also stops as soon as `alive()` says the game has ended (nothing can change then)."""
     end = time.monotonic() + timeout
     while True:
         value = condition()
-        if value or time.monotonic() >= end:
+        if value or time.monotonic() >= end or (alive is not None and not alive()):
             return value
         time.sleep(interval)
 

@@ -1,6 +1,7 @@
 // The replay harness: its script commands, its JSON lines, and bad lines.
 #include <gtest/gtest.h>
 
+#include "form/map_hot_areas.h"
 #include "support/fixtures.h"
 
 namespace kl::test {
@@ -39,8 +40,26 @@ TEST(ReplayFormat, SetWritesFieldsArrayEntriesAndSpriteProperties) {
   EXPECT_EQ(d["sprites"]["murik"]["Visible"], false);
 }
 
+// The end-to-end suite finds the map's places through this line instead of a copy of the table.
+TEST(ReplayFormat, TablesGiveTheMapsHotAreasAsTheGameUsesThem) {
+  ReplayResult r = Replay("tables\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 1u);
+  const Json& areas = r.lines[0].at("tables").at("hotAreas");
+  ASSERT_EQ(areas.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    const Json& a = areas[i];
+    EXPECT_EQ(a["level"], static_cast<int>(i) + 1);
+    // Every printed corner is inside the game's own area, and one step beyond it is not.
+    const HotArea& game = kHotAreas[i];
+    EXPECT_TRUE(game.Contains(a["xFrom"], a["yFrom"]) && game.Contains(a["xTo"], a["yTo"])) << a;
+    EXPECT_FALSE(game.Contains(a["xFrom"].get<int>() - 1, a["yFrom"]) || game.Contains(a["xTo"], a["yTo"].get<int>() + 1))
+        << a;
+  }
+}
+
 TEST(ReplayFormat, ABadLineIsNamedAndStopsTheRun) {
-  for (const char* bad : {"jump\n", "wait\n", "wait soon\n", "set Nothing 1\n", "set LevelOpen[6] 0\n",
+  for (const char* bad : {"jump\n", "wait\n", "tables 1\n", "wait soon\n", "set Nothing 1\n", "set LevelOpen[6] 0\n",
                           "set Postava.Colour 1\n", "key 70000\n", "move 1\n"}) {
     ReplayResult r = Replay(std::string("dump\n") + bad + "dump\n");
     EXPECT_EQ(r.status, 2) << bad;

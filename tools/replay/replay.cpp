@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "form/map_hot_areas.h"
 #include "state/game_state_fields.h"
 #include "toolkit/error.h"
 
@@ -84,6 +85,15 @@ Json DumpState(TForm1& f) {
   j["timers"] = timers;
   j["Form1"] = form;
   return j;
+}
+
+// The game's fixed tables that a tester outside the code needs (the end-to-end suite finds the
+// map's places with them), so that they are never copied by hand.
+Json Tables() {
+  Json areas = Json::array();
+  for (const HotArea& a : kHotAreas)
+    areas.push_back(Json{{"level", a.level}, {"xFrom", a.xFrom}, {"xTo", a.xTo}, {"yFrom", a.yFrom}, {"yTo", a.yTo}});
+  return Json{{"tables", Json{{"hotAreas", areas}}}};
 }
 
 void SetValue(TForm1& f, const std::string& name, const std::string& value) {
@@ -168,6 +178,9 @@ int RunReplay(std::istream& script, std::ostream& out, std::ostream& err, const 
       } else if (cmd == "set") {
         need(2);
         SetValue(game.form, w[1], w[2]);
+      } else if (cmd == "tables") {
+        need(0);
+        out << Tables().dump() << "\n";
       } else if (cmd == "dump") {
         need(0);
         out << DumpState(game.form).dump() << "\n";
