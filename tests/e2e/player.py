@@ -2,7 +2,7 @@
 only while the falling hammer hangs high wherever it could catch the character."""
 import time
 
-from pictures import Scene, find_sprite_left
+from pictures import MOVING, Scene, find_sprite_left, label_area
 import plan as P
 from xdisplay import poll
 
@@ -167,12 +167,25 @@ class Player:
         if where[0] is None:
             self.unsettled += 1
             return True
+        if not self.same_screen(want):
+            # Not a hit: the screen itself is not the planned one (the game is ahead of or
+            # behind the plan by a screen); playing on from a guess would only mislead.
+            self.unsettled += 1
+            return True
         self.hits += 1
         print("     (the character stands at %d, 402 instead of %d, %d after action %d: playing on from there)"
               % (where[0], me["Left"], me["Top"], j - 1), flush=True)
         self.replan(plan, j, where[0])
         self._next = 0
         return False
+
+    def same_screen(self, dump):
+        """Whether the window shows the screen of the dump: its fixed pieces where they stand,
+        leaving out the character and whatever moves on its own."""
+        scene = Scene(dump, self.pictures)
+        n, _, bad = scene.compare(self.display.grab(), step=11, skip=MOVING | {"Postava"},
+                                  exclude=[label_area(dump)] + scene.moving_areas())
+        return n > 500 and bad <= 0.01 * n
 
     def hold(self, before, key, lefts, goal):
         """Holds the key down until `until` says the goal shows (the map back, for a finished
