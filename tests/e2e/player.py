@@ -96,7 +96,12 @@ class Player:
                     j = end
                     lefts = [before["sprites"]["Postava"]["Left"]] + [
                         plan.states[m]["sprites"]["Postava"]["Left"] for m in range(i, j)]
-                    self.hold(before, act.keys[0][1], lefts, plan.states[j - 1])
+                    if not self.hold(before, act.keys[0][1], lefts, plan.states[j - 1]) and self.replan \
+                            and j - 1 > i and not self.settled(plan, j - 1):
+                        # The held key did not reach the goal (the hammer caught the character, or
+                        # the key repeated less than planned): play on from where it stands.
+                        i = 0
+                        continue
                 else:
                     exposed = self.in_band(before, lefts)
                     if exposed:
@@ -190,8 +195,9 @@ class Player:
     def hold(self, before, key, lefts, goal):
         """Holds the key down until `until` says the goal shows (the map back, for a finished
         level), or for the hammer's safe time. A loaded machine may take fewer repeats in that
-        time than planned: then the key is held again after the next landing, up to three times."""
-        for _ in range(3):
+        time than planned: then, where the plan cannot be made again, the key is held again after
+        the next landing, up to three times. True when the goal shows."""
+        for _ in range(1 if self.replan else 3):
             start, limit = time.monotonic(), 1.6
             if self.in_band(before, lefts):
                 start, limit = self.wait_hammer_landing(before), SAFE_AFTER_LANDING_MS / 1000.0
@@ -203,8 +209,18 @@ class Player:
             finally:
                 self.display.keyup(key)
             if not self.until or poll(self.until, 0.5, 0.1):
-                return
+                return True
             self.short_holds += 1
+        if self.replan:
+            # Fewer repeats than planned leave the character a step or two short: single
+            # presses, each right after a landing where the hammer can reach, finish the walk.
+            for _ in range(len(lefts)):
+                if self.in_band(before, lefts):
+                    self.wait_hammer_landing(before)
+                self.display.keys([key], 0)
+                if poll(self.until, 0.5, 0.1):
+                    return True
+        return False
 
     until = None
     shot_hit = None  # shot_hit(action index) waits until the shot's bullet has hit
