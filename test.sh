@@ -11,7 +11,7 @@ echo "== Unit and replay tests"
 (cd build && ctest --output-on-failure -j"$jobs")
 
 echo "== The same under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -DKLADIVO_SANITIZE=ON -DKLADIVO_GAME=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B build-sanitize -DKLADIVO_SANITIZE=ON -DKLADIVO_GAME=OFF -DKLADIVO_TESTS=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure -j"$jobs")
 

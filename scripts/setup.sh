@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
 # Installs what kladivo needs from Debian's packages (only what is missing), then configures and
 # builds it. Usage: scripts/setup.sh [--tests]
-#   without --tests: only the game and its files; with --tests: everything, and what the tests need
+#   without --tests: only the game and its files; with --tests: also the tests, and what they need
+# Works from any folder and as often as you like. Without root and without sudo it prints the
+# apt-get line to run and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+tests=0
+case "${1:-}" in
+  "") ;;
+  --tests) tests=1 ;;
+  *)
+    echo "usage: scripts/setup.sh [--tests]" >&2
+    exit 2
+    ;;
+esac
+
+# The game: compiler and build tools, SDL2 with its mixer and fonts, libjpeg (pictures), libmp3lame
+# and libpng (the generator's sounds and icons), fontconfig with DejaVu Sans (the text).
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libjpeg62-turbo-dev
-  libmp3lame-dev libmpg123-dev nlohmann-json3-dev fonts-dejavu-core libgtest-dev)
-if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(xvfb xdotool x11-utils imagemagick fontconfig libx11-dev libxfixes-dev)
+  libmp3lame-dev libpng-dev libfontconfig-dev fonts-dejavu-core)
+if ((tests)); then
+  # The unit and replay tests, the end-to-end suite, and the desktop files' checkers.
+  packages+=(libgtest-dev nlohmann-json3-dev libmpg123-dev xvfb xdotool x11-utils imagemagick fontconfig
+    libx11-dev libxfixes-dev desktop-file-utils appstream)
 fi
 
 missing=()
@@ -16,17 +32,33 @@ for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then missing+=("$p"); fi
 done
 if ((${#missing[@]})); then
+  install_line="apt-get install -y ${missing[*]}"
+  if [[ $(id -u) -eq 0 ]]; then
+    as_root=(env DEBIAN_FRONTEND=noninteractive)
+  elif command -v sudo >/dev/null 2>&1; then
+    # sudo resets the environment: the setting goes through env, inside sudo.
+    as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
+  else
+    echo "kladivo needs these Debian packages, and installing them needs root (there is no sudo here)." >&2
+    echo "As root, run:" >&2
+    echo "  apt-get update && $install_line" >&2
+    echo "then run this command again." >&2
+    exit 1
+  fi
   echo "Installing from Debian's packages: ${missing[*]}"
-  sudo=""
-  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+  # Wait for another apt run to finish rather than fail on its lock.
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}" >/dev/null
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-if [[ "${1:-}" == "--tests" ]]; then
+launcher=()
+if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+if ((tests)); then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKLADIVO_TESTS=ON "${launcher[@]}" >/dev/null
   cmake --build build -j"$jobs"
 else
+  # Leaves the tests as the build folder has them: off in a fresh clone, on after ./test.sh.
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
   cmake --build build -j"$jobs" --target kladivo game_files
 fi

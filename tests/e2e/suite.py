@@ -10,6 +10,7 @@ import time
 import traceback
 
 import error_boxes
+import install
 import pictures as PX
 import plan as P
 import sound
@@ -77,11 +78,12 @@ class Context:
         self.current = None
         self.last_frame = None
 
-    def start(self, name, folder=None, seed=None, audio=None):
+    def start(self, name, folder=None, seed=None, audio=None, binary=None):
         # A game left from a failed case would sit over the new one's window.
         for g in self.games:
             g.stop()
-        g = Game(os.path.join(self.build, "kladivo"), folder or self.files, self.work, name, self.pidfile, seed, audio)
+        binary = binary or os.path.join(self.build, "kladivo")
+        g = Game(binary, folder or self.files, self.work, name, self.pidfile, seed, audio)
         self.games.append(g)
         self.current = g
         # A start gets one chance: a window that never shows, or a game that ends (or refuses to
@@ -472,7 +474,7 @@ def case_gallery(ctx):
 
 
 CASES = [case_map_and_level_1, case_level_3, case_gallery, error_boxes.case_missing_coin_picture,
-         error_boxes.case_missing_sound]
+         error_boxes.case_missing_sound] + install.CASES
 
 
 def main():

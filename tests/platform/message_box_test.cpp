@@ -118,5 +118,45 @@ TEST_F(MessageBoxTest, ShowsTheTitleTheIconAndTheButton) {
   EXPECT_GT(ok.y, 20 + 32 + 20);
 }
 
+// A box asked for before the game window is shown (a missing map at start) must not open
+// behind it: it waits, keeps the game window's keys, and opens once the window is shown.
+TEST(MessageBoxOwner, ABoxAskedForWhileTheGameWindowIsHiddenOpensOnceItIsShown) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  TTF_Init();
+  SDL_Window* game = SDL_CreateWindow("Form1", 0, 0, 1201, 581, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(game, nullptr) << SDL_GetError();
+  {
+    SdlMessageBoxes box(game);
+    int closed = 0;
+    box.onClosed = [&closed] { ++closed; };
+    box.Show("kladivo", "Cannot open file \"map.jpg\". No such file or directory.");
+    EXPECT_TRUE(box.IsOpen()) << "the game window takes no keys while a box is due";
+    EXPECT_EQ(box.WindowId(), 0u) << "no box window exists before the game window shows";
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_d;
+    EXPECT_TRUE(box.HandleEvent(key));
+
+    SDL_ShowWindow(game);
+    box.OwnerShown();
+    ASSERT_NE(box.WindowId(), 0u);
+    SDL_Window* w = SDL_GetWindowFromID(box.WindowId());
+    ASSERT_NE(w, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(w), "kladivo");
+    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
+
+    key.key.keysym.sym = SDLK_RETURN;
+    EXPECT_TRUE(box.HandleEvent(key));
+    EXPECT_FALSE(box.IsOpen());
+    EXPECT_EQ(closed, 1);
+    box.OwnerShown();  // showing the game window again opens nothing more
+    EXPECT_FALSE(box.IsOpen());
+  }
+  SDL_DestroyWindow(game);
+  TTF_Quit();
+  SDL_Quit();
+}
+
 }  // namespace
 }  // namespace kl

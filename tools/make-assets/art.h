@@ -22,6 +22,8 @@ Canvas DrawHealthBar(int w, int h);
 Canvas DrawCoinIcon(int w, int h);
 Canvas DrawCoin(int w, int h);
 Canvas DrawBullet(bool right, int w, int h);
+// The desktop's and the window's icon, size x size with a transparent surround.
+Canvas DrawIcon(int size);
 
 // The ground strip's top in the window, and where a background's ground line lies.
 inline constexpr int kGroundLine = 520;

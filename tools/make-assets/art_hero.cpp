@@ -143,6 +143,13 @@ Canvas DrawCoin(int w, int h) {
   return k;
 }
 
+// The game's icon: the coin with the hammer stamped into it, drawn at the icon's own size so that
+// the hammer keeps crisp edges even at 48 px.
+Canvas DrawIcon(int size) {
+  const float c = size / 2.0f;
+  return Coin(size, size, c, c, c - std::max(1.0f, size / 40.0f), true);
+}
+
 Canvas DrawCoinIcon(int w, int h) {
   Canvas k(w, h);
   // A little stack of coins seen from the side, and one coin face on.

@@ -1,6 +1,7 @@
 // The generator's list of work: one drawing per picture file and one composition per sound file.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,5 +35,14 @@ int GenerateAll(const std::string& folder, int threads);
 // One PNG with every picture at natural size, keyed ones over a checkerboard, the map's hot
 // areas outlined, and a composed preview of each level.
 void WriteContactSheet(const std::string& out, const std::string& folder);
+
+// The icon's sizes for the desktop, and the one the window shows.
+inline constexpr int kIconSizes[] = {48, 64, 128, 256};
+inline constexpr int kWindowIconSize = 64;
+// The icon as straight RGBA, 4 bytes a pixel.
+std::vector<uint8_t> IconRgba(int size);
+// Writes folder/hicolor/NxN/apps/kladivo.png for each size and folder/window_icon.h; returns the
+// number of files whose bytes changed.
+int WriteIcons(const std::string& folder);
 
 }  // namespace kl::art

@@ -24,6 +24,8 @@ std::vector<Rgb8> Flatten(const Canvas& c, bool keyed);
 Bytes EncodeBmp(int w, int h, const std::vector<Rgb8>& rgb);
 Bytes EncodeJpeg(int w, int h, const std::vector<Rgb8>& rgb, int quality = 90);
 Bytes EncodePng(int w, int h, const std::vector<Rgb8>& rgb);
+// Straight (not premultiplied) RGBA, 4 bytes a pixel, rows top first, to a PNG with alpha.
+Bytes EncodePngRgba(int w, int h, const std::vector<uint8_t>& rgba);
 // Mono float samples in -1..1 at 44100 Hz to a constant-bit-rate MP3 with an exact-length tag.
 Bytes EncodeMp3(const std::vector<float>& samples, int kbps);
 

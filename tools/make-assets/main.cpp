@@ -1,4 +1,5 @@
-// make-assets: draws and composes every picture and sound of the game into the given folder.
+// make-assets: draws and composes every picture and sound of the game into the given folder,
+// and the game's icons.
 #include <chrono>
 #include <cstring>
 #include <exception>
@@ -13,8 +14,13 @@ int main(int argc, char** argv) {
       kl::art::WriteContactSheet(argv[2], argv[3]);
       return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) {
+      kl::art::WriteIcons(argv[2]);
+      return 0;
+    }
     if (argc != 2) {
-      std::cerr << "usage: make-assets FOLDER\n       make-assets --contact-sheet OUT.png FOLDER\n";
+      std::cerr << "usage: make-assets FOLDER\n       make-assets --contact-sheet OUT.png FOLDER\n"
+                   "       make-assets --icons FOLDER\n";
       return 2;
     }
     const auto start = std::chrono::steady_clock::now();

@@ -11,13 +11,17 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/game.h"
+#include "app/version.h"
 #include "form/common_files.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_text.h"
+#include "platform/sdl/sdl_video_start.h"
 #include "platform/sdl/sdl_window.h"
 #include "toolkit/error_report.h"
 
@@ -42,10 +46,33 @@ void PrintFrameStats(const kl::FrameStats& s) {
             << (s.presented ? s.showMs / s.presented : 0) << " ms, max " << s.showMaxMs << " ms" << std::endl;
 }
 
+// Names what is missing when no driver could open a screen.
+std::string NoDisplayMessage(const std::string& why) {
+  std::string m = "kladivo: cannot open a window (" + why + "). kladivo needs a graphical session: ";
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!display || !*display) && (!wayland || !*wayland)) {
+    m += "neither DISPLAY nor WAYLAND_DISPLAY is set; start it from an X11 or Wayland desktop.";
+  } else {
+    m += "the display";
+    if (display && *display) m += std::string(" DISPLAY=") + display;
+    if (wayland && *wayland) m += std::string(" WAYLAND_DISPLAY=") + wayland;
+    m += " cannot be opened; start it from an X11 or Wayland desktop.";
+  }
+  return m;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  (void)argc;
+  const kl::CommandLineAnswer answer = kl::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!answer.play) {
+    std::cout << answer.out << std::flush;
+    std::cerr << answer.err << std::flush;
+    return answer.status;
+  }
+  // Wayland ties the window to the installed menu entry (and its icon) by this name.
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kl::kAppId, 0);
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // The frame is composed in memory and shown whole, which SDL's software renderer does in well
   // under a millisecond, with no GPU set-up stalling the start (SDL_RENDER_DRIVER overrides).
@@ -54,8 +81,10 @@ int main(int argc, char** argv) {
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // A click that activates the window still reaches the map, as on the desktop the game was made for.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::cerr << "kladivo: cannot start: " << SDL_GetError() << std::endl;
+  std::string why;
+  if (!kl::StartVideo(why)) {
+    std::cerr << NoDisplayMessage(why) << std::endl;
+    SDL_Quit();
     return 1;
   }
   TTF_Init();
@@ -79,7 +108,7 @@ int main(int argc, char** argv) {
         ApplyTestSeed(game.form);
         game.Create();
         window.ShowFitted();
-        boxes.Raise();
+        boxes.OwnerShown();
         kl::EventLoop loop(game, window, boxes, clock);
         loop.Run();
         if (std::getenv("KLADIVO_FRAME_STATS")) PrintFrameStats(loop.Stats());

@@ -91,6 +91,14 @@ void SdlMessageBoxes::Show(const std::string& title, const std::string& message)
     SDL_DestroyWindow(window_);
     window_ = nullptr;
   }
+  if (owner_ && !(SDL_GetWindowFlags(owner_) & SDL_WINDOW_SHOWN)) {
+    // A box made before its owner is shown would open behind it (and on Wayland stay there).
+    waiting_ = true;
+    waitingTitle_ = title;
+    waitingMessage_ = message;
+    return;
+  }
+  waiting_ = false;
   Layout(message);
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   if (owner_) {
@@ -107,11 +115,22 @@ void SdlMessageBoxes::Show(const std::string& title, const std::string& message)
     return;
   }
   windowId_ = SDL_GetWindowID(window_);
+  // Tied to the game window: transient for it under X11 (set before mapping), its child under
+  // Wayland (which takes the parent only once the box is shown), so it stays above the game.
   if (owner_) SDL_SetWindowModalFor(window_, owner_);
   buttonHeld_ = false;
   SDL_ShowWindow(window_);
+  if (owner_) SDL_SetWindowModalFor(window_, owner_);
   Draw();
   Raise();
+}
+
+void SdlMessageBoxes::OwnerShown() {
+  if (waiting_) {
+    Show(waitingTitle_, waitingMessage_);
+  } else {
+    Raise();
+  }
 }
 
 void SdlMessageBoxes::Raise() {
@@ -147,6 +166,7 @@ void SdlMessageBoxes::Draw() {
 }
 
 void SdlMessageBoxes::Close() {
+  waiting_ = false;
   if (!window_) return;
   SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -156,7 +176,10 @@ void SdlMessageBoxes::Close() {
 }
 
 bool SdlMessageBoxes::HandleEvent(const SDL_Event& e) {
-  if (!window_) return false;
+  if (!window_) {
+    // A box waiting for the game window already keeps the keys from it.
+    return waiting_ && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT);
+  }
   auto onOk = [this](int x, int y) {
     const SDL_Point p{x, y};
     return SDL_PointInRect(&p, &button_) == SDL_TRUE;

@@ -16,7 +16,8 @@ namespace kl {
 
 class SdlMessageBoxes : public MessageBoxes {
  public:
-  // `owner` is the game window the box is centred over and kept above (may be null).
+  // `owner` is the game window the box is centred over and kept above (may be null). A box asked
+  // for while the owner is still hidden waits for OwnerShown(), so that it never opens behind it.
   explicit SdlMessageBoxes(SDL_Window* owner);
   ~SdlMessageBoxes() override;
   SdlMessageBoxes(const SdlMessageBoxes&) = delete;
@@ -26,9 +27,11 @@ class SdlMessageBoxes : public MessageBoxes {
   // Runs when the player closes the box.
   std::function<void()> onClosed;
 
-  bool IsOpen() const { return window_ != nullptr; }
+  // A box waiting for its owner counts as open: the game window takes no keys meanwhile either.
+  bool IsOpen() const { return window_ != nullptr || waiting_; }
   Uint32 WindowId() const { return windowId_; }
-  // Brings the box to the front (after the game window is shown over it).
+  // The owner has just been shown: opens the box that waited for it, or brings an open one to the front.
+  void OwnerShown();
   void Raise();
   // Takes an event meant for the box; returns true when it was the box's. While the box is open
   // every key is the box's: the game window takes none meanwhile.
@@ -50,6 +53,8 @@ class SdlMessageBoxes : public MessageBoxes {
   int width_ = 0, height_ = 0;
   SDL_Rect text_{}, button_{};
   bool buttonHeld_ = false;
+  bool waiting_ = false;
+  std::string waitingTitle_, waitingMessage_;
 };
 
 }  // namespace kl

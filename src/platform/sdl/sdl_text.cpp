@@ -1,8 +1,12 @@
 // SDL_ttf fonts and the label's text as a picture with alpha.
 #include "platform/sdl/sdl_text.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <iostream>
+#include <tuple>
+#include <utility>
 
 namespace kl {
 
@@ -13,7 +17,59 @@ bool& FontFailureSaid() {
   return said;
 }
 
+// The game's font file, found once; a stand-in is said once on standard error.
+const std::string& GameFontFile() {
+  static const std::string file = [] {
+    const FontChoice c = FindFont(kFontFamily);
+    if (!c.note.empty()) std::cerr << "kladivo: " << c.note << std::endl;
+    return c.file;
+  }();
+  return file;
+}
+
+std::string PatternString(FcPattern* p, const char* object) {
+  FcChar8* v = nullptr;
+  return FcPatternGetString(p, object, 0, &v) == FcResultMatch && v ? reinterpret_cast<const char*>(v) : "";
+}
+
+// The best scalable match fontconfig gives for a family name: {file, family}.
+std::pair<std::string, std::string> Match(const std::string& family) {
+  std::pair<std::string, std::string> found;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (!pattern) return found;
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    found = {PatternString(match, FC_FILE), PatternString(match, FC_FAMILY)};
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return found;
+}
+
 }  // namespace
+
+FontChoice FindFont(const std::string& family) {
+  FontChoice c;
+  if (!FcInit()) {
+    c.note = "fontconfig cannot start; text is not shown";
+    return c;
+  }
+  auto [file, got] = Match(family);
+  if (file.empty() || got != family) {
+    // fontconfig offers a stand-in for a missing family; ask for a sans-serif one outright.
+    std::tie(file, got) = Match("sans-serif");
+    if (file.empty()) {
+      c.note = family + " is not installed and fontconfig offers no other font; text is not shown";
+      return c;
+    }
+    c.note = family + " is not installed; the text uses " + got + " (" + file + ")";
+  }
+  c.file = file;
+  return c;
+}
 
 TtfFont::TtfFont(int pointSize) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -21,10 +77,12 @@ TtfFont::TtfFont(int pointSize) {
     FontFailureSaid() = true;
     return;
   }
-  font_ = TTF_OpenFont(kFontFile, pointSize);
+  const std::string& file = GameFontFile();
+  if (file.empty()) return;  // said when it was looked for
+  font_ = TTF_OpenFont(file.c_str(), pointSize);
   if (!font_ && !FontFailureSaid()) {
-    std::cerr << "kladivo: cannot open the font " << kFontFile << " (" << TTF_GetError()
-              << "); text is not shown" << std::endl;
+    std::cerr << "kladivo: cannot open the font " << file << " (" << TTF_GetError() << "); text is not shown"
+              << std::endl;
     FontFailureSaid() = true;
   }
 }

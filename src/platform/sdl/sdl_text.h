@@ -9,7 +9,16 @@
 
 namespace kl {
 
-inline constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The text's typeface, looked up through fontconfig wherever the system keeps it.
+inline constexpr const char* kFontFamily = "DejaVu Sans";
+
+struct FontChoice {
+  std::string file;  // empty when fontconfig knows no scalable font at all
+  std::string note;  // set when another family stands in for the one asked for
+};
+
+// The file of `family`, or of the sans-serif font fontconfig offers in its place.
+FontChoice FindFont(const std::string& family);
 // DejaVu Sans at 13 points (at SDL_ttf's 72 dpi) has a 16-px line, the height of the label's
 // "MS Sans Serif" 16-px font.
 inline constexpr int kLabelPointSize = 13;

@@ -3,6 +3,8 @@
 
 #include <iostream>
 
+#include "window_icon.h"
+
 namespace kl {
 
 GameWindow::GameWindow(const char* title, int left, int top, int outerWidth, int outerHeight)
@@ -13,6 +15,13 @@ GameWindow::GameWindow(const char* title, int left, int top, int outerWidth, int
     return;
   }
   id_ = SDL_GetWindowID(window_);
+  // The same coin-and-hammer the desktop's menu shows.
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(kWindowIconRgba), kWindowIconSize,
+                                                             kWindowIconSize, 32, kWindowIconSize * 4,
+                                                             SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) {
     std::cerr << "kladivo: cannot draw into the window: " << SDL_GetError() << std::endl;

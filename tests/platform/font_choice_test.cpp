@@ -1,0 +1,27 @@
+// The text's font is found through fontconfig, with a sans-serif stand-in when the family is missing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/sdl/sdl_text.h"
+
+namespace kl {
+namespace {
+
+TEST(FontChoice, DejaVuSansIsFoundWhereTheSystemKeepsIt) {
+  const FontChoice c = FindFont(kFontFamily);
+  EXPECT_TRUE(c.note.empty()) << c.note;
+  EXPECT_EQ(std::filesystem::path(c.file).filename(), "DejaVuSans.ttf") << c.file;
+  EXPECT_TRUE(std::filesystem::exists(c.file)) << c.file;
+}
+
+TEST(FontChoice, AMissingFamilyGetsAnInstalledSansSerifAndANoteNamingBoth) {
+  const FontChoice c = FindFont("Kladivo No Such Family");
+  ASSERT_FALSE(c.file.empty());
+  EXPECT_TRUE(std::filesystem::exists(c.file)) << c.file;
+  EXPECT_NE(c.note.find("Kladivo No Such Family is not installed"), std::string::npos) << c.note;
+  EXPECT_NE(c.note.find(c.file), std::string::npos) << c.note;
+}
+
+}  // namespace
+}  // namespace kl
