@@ -15,6 +15,9 @@ cmake -S . -B build-sanitize -DKLADIVO_SANITIZE=ON -DKLADIVO_GAME=OFF -DKLADIVO_
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure -j"$jobs")
 
+echo "== Fuzzing the picture decoders, 20 s a target"
+scripts/fuzz.sh 20
+
 if [[ -x tests/e2e/run.sh ]]; then
   echo "== End to end: the real game in a virtual display"
   tests/e2e/run.sh build

@@ -24,7 +24,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-de
 if ((tests)); then
   # The unit and replay tests, the end-to-end suite, and the desktop files' checkers.
   packages+=(libgtest-dev nlohmann-json3-dev libmpg123-dev xvfb xdotool x11-utils imagemagick fontconfig
-    libx11-dev libxfixes-dev desktop-file-utils appstream)
+    libx11-dev libxfixes-dev desktop-file-utils appstream clang libclang-rt-dev)
 fi
 
 missing=()

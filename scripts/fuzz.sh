@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Fuzzes the picture decoders with clang's libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer, seeded with the game's own pictures and the tests' small
+# pictures of every kind.
+# Usage: scripts/fuzz.sh [seconds per target, default 60] [target ...]
+#   targets: bitmap (the bitmap decoder), picture_file (loading a picture by its extension);
+#   default both, one after the other.
+# Builds in build-fuzz/ (clang), takes the seeds from build/game/ (made by the normal build) and
+# tests/toolkit/pictures/, and keeps what each target finds in build-fuzz/corpus/<target>/.
+# A crash, a sanitizer report, a leak, an input running over 10 s, or a single allocation over
+# 80 MB (a picture at the limit takes 64 MiB) stops the run with its input saved in build-fuzz/
+# and the script failing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+targets=("$@")
+if ((${#targets[@]} == 0)); then targets=(bitmap picture_file); fi
+jobs=$(nproc 2>/dev/null || echo 2)
+
+if [[ ! -f build/game/.stamp ]]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j"$jobs" --target game_files
+fi
+cmake -S . -B build-fuzz -DKLADIVO_FUZZ=ON -DKLADIVO_GAME=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-fuzz -j"$jobs" --target "${targets[@]/#/fuzz_}"
+
+for target in "${targets[@]}"; do
+  seeds=build-fuzz/seeds/$target
+  corpus=build-fuzz/corpus/$target
+  rm -rf "$seeds"
+  mkdir -p "$seeds" "$corpus"
+  # The game's pictures, and the small pictures of every kind the tests hold.
+  pictures=(build/game/*.bmp build/game/*.jpg tests/toolkit/pictures/*.bmp tests/toolkit/pictures/*.jpg)
+  for f in "${pictures[@]}"; do
+    name=$(basename "$(dirname "$f")")-$(basename "$f")
+    if [[ $target == bitmap ]]; then
+      if [[ $f == *.bmp ]]; then cp "$f" "$seeds/$name"; fi
+    else
+      # The first byte picks the extension: 0 ".bmp", 1 ".jpg" (see picture_file_fuzzer.cpp).
+      { if [[ $f == *.bmp ]]; then printf '\x00'; else printf '\x01'; fi; cat "$f"; } >"$seeds/$name"
+    fi
+  done
+  echo "== Fuzzing $target for $seconds s"
+  (cd build-fuzz && ./fuzz_"$target" -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=80 \
+    -rss_limit_mb=2048 -print_final_stats=1 "corpus/$target" "seeds/$target" 2>"fuzz-$target.log") || {
+    tail -n 60 "build-fuzz/fuzz-$target.log"
+    echo "fuzz_$target failed: see build-fuzz/fuzz-$target.log" >&2
+    exit 1
+  }
+  grep -E "^stat::(number_of_executed_units|peak_rss_mb)|^Done" "build-fuzz/fuzz-$target.log" || true
+done
