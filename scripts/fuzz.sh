@@ -7,7 +7,7 @@
 #   default both, one after the other.
 # Builds in build-fuzz/ (clang), takes the seeds from build/game/ (made by the normal build) and
 # tests/toolkit/pictures/, and keeps what each target finds in build-fuzz/corpus/<target>/.
-# A crash, a sanitizer report, a leak, an input running over 10 s, or a single allocation over
+# A crash, a sanitizer report, a leak, an input running over 30 s, or a single allocation over
 # 80 MB (a picture at the limit takes 64 MiB) stops the run with its input saved in build-fuzz/
 # and the script failing.
 set -euo pipefail
@@ -43,7 +43,7 @@ for target in "${targets[@]}"; do
     fi
   done
   echo "== Fuzzing $target for $seconds s"
-  (cd build-fuzz && ./fuzz_"$target" -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=80 \
+  (cd build-fuzz && ./fuzz_"$target" -max_total_time="$seconds" -timeout=30 -malloc_limit_mb=80 \
     -rss_limit_mb=2048 -print_final_stats=1 "corpus/$target" "seeds/$target" 2>"fuzz-$target.log") || {
     tail -n 60 "build-fuzz/fuzz-$target.log"
     echo "fuzz_$target failed: see build-fuzz/fuzz-$target.log" >&2

@@ -182,7 +182,7 @@ PicturePtr DecodeBitmap(const std::vector<uint8_t>& b) {
       ++x;
     };
     while (row < rows) {
-      if (b.size() - at < 2) Invalid();
+      if (at >= b.size() || b.size() - at < 2) Invalid();  // a literal's padding may pass the end
       const uint8_t count = b[at], value = b[at + 1];
       at += 2;
       if (count > 0) {  // a run of one index, or of two alternating ones

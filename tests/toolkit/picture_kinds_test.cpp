@@ -329,6 +329,7 @@ TEST(PictureKinds, UnreadableAndOversizedBitmapsAreNotValid) {
       {"BITFIELDS on a 24-bit picture", HandMade(1, 1, 24, 3, {}, Bytes(16, 0))},
       {"OS/2 Huffman", huffman},
       {"RLE8 data ending before the picture does", rle8Cut},
+      {"RLE8 literal whose padding byte is past the file's end", HandMade(3, 2, 8, 1, pal, {0, 3, 1, 1, 1})},
       {"rows cut short", HandMade(4, 4, 24, 0, {}, Bytes(40, 0))},
       {"header size 8", [] {
          Bytes b = HandMade(1, 1, 24, 0, {}, {0, 0, 0, 0});
