@@ -48,8 +48,12 @@ bool TimerQueue::DeliverOne(int64_t upTo) {
   // Schedule the following period before the handler runs, so that a handler that changes the
   // interval restarts the period from this moment. Periods already passed are not made up.
   int64_t next = first->due_ + first->interval_;
-  if (next <= now_) next = now_ + first->interval_;
+  if (next <= now_) {
+    first->missed_ += static_cast<double>(now_ - first->due_) / first->interval_;
+    next = now_ + first->interval_;
+  }
   first->due_ = next;
+  ++first->ticks_;
   if (first->OnTimer) first->OnTimer();
   return true;
 }

@@ -31,6 +31,12 @@ class Timer {
   // When the next tick falls due, if the timer runs.
   std::optional<int64_t> Due() const;
 
+  // Ticks delivered so far, and the periods (in fractions) lost while the loop was busy: a tick
+  // taken late by a period or more starts its next period afresh. Together they come to the
+  // ticks the timer would have given on an idle machine.
+  uint64_t Ticks() const { return ticks_; }
+  double MissedPeriods() const { return missed_; }
+
   std::function<void()> OnTimer;
 
  private:
@@ -43,6 +49,8 @@ class Timer {
   uint32_t interval_;
   bool enabled_;
   int64_t due_ = 0;
+  uint64_t ticks_ = 0;
+  double missed_ = 0;
 };
 
 class TimerQueue {

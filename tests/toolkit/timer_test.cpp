@@ -101,5 +101,33 @@ TEST(Timer, PeriodsMissedWhileTheLoopWasBusyAreNotMadeUp) {
   EXPECT_EQ(c.TimesOf("t"), (std::vector<int64_t>{95, 105, 115}));
 }
 
+// The counts the benchmark reads: ticks given, and periods that passed without one.
+TEST(Timer, CountsTicksAndThePeriodsALateLoopSkipped) {
+  const struct {
+    const char* what;
+    int64_t loopAt;  // the loop's one pass comes this late, then it runs on time until 100
+    uint64_t ticks;
+    double missed;
+  } cases[] = {
+      {"on time", 10, 10, 0},
+      {"late by less than a period: nothing lost", 19, 10, 0},
+      {"late by exactly one period", 20, 9, 1},
+      {"late by several periods and a half", 45, 6, 3.5},
+  };
+  for (const auto& c : cases) {
+    Clock clock;
+    Timer& t = clock.Add("t", 10);
+    clock.q.SetNow(c.loopAt);
+    while (clock.q.DeliverOne(c.loopAt)) {
+    }
+    clock.RunUntil(100);
+    EXPECT_EQ(t.Ticks(), c.ticks) << c.what;
+    EXPECT_DOUBLE_EQ(t.MissedPeriods(), c.missed) << c.what;
+    // Within the last period's phase of the 10 ticks an idle machine gives in 100 ms.
+    EXPECT_GT(t.Ticks() + t.MissedPeriods(), 9.0) << c.what;
+    EXPECT_LE(t.Ticks() + t.MissedPeriods(), 10.0) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace kl

@@ -14,6 +14,11 @@ double MsSince(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
+int64_t UnixMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 EventLoop::EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const LoopClock& clock)
@@ -103,7 +108,7 @@ void EventLoop::Handle(const SDL_Event& e) {
 }
 
 void EventLoop::Repaint() {
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = measure_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   const int w = window_.ClientWidth(), h = window_.ClientHeight();
   const auto order = game_.form.DrawingOrder();
   // Most ticks move nothing (the map lies over a scene at rest): then the frame is not composed.
@@ -115,22 +120,21 @@ void EventLoop::Repaint() {
   if (fb_.width != w || fb_.height != h) fb_.Resize(w, h);
   game_.Paint(fb_);
   drawn_.Take(order);
-  const double composeMs = MsSince(start);
   ++stats_.composed;
-  stats_.composeMs += composeMs;
-  stats_.composeMaxMs = std::max(stats_.composeMaxMs, composeMs);
+  if (measure_) stats_.composeMs.push_back(static_cast<float>(MsSince(start)));
   dirty_ = false;
   // A scene moved only under the map composes the same frame: it is not sent to the display again.
   if (!exposed_ && fb_.width == shown_.width && fb_.height == shown_.height && fb_.px == shown_.px) return;
   exposed_ = false;
-  const auto showStart = std::chrono::steady_clock::now();
+  const auto showStart = measure_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   window_.Upload(fb_);
   window_.Present();
-  const double showMs = MsSince(showStart);
+  if (measure_) {
+    stats_.showMs.push_back(static_cast<float>(MsSince(showStart)));
+    if (!stats_.firstShownUnixMs) stats_.firstShownUnixMs = UnixMs();
+  }
   lastShownAt_ = clock_.Now();
   ++stats_.presented;
-  stats_.showMs += showMs;
-  stats_.showMaxMs = std::max(stats_.showMaxMs, showMs);
   std::swap(fb_, shown_);
   if (fb_.width != w || fb_.height != h) fb_.Resize(w, h);
 }

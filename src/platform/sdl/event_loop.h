@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "app/game.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -26,11 +27,12 @@ class LoopClock {
   Clock::time_point start_ = Clock::now();
 };
 
-// Figures of the frames shown, for measuring (see main.cpp: KLADIVO_FRAME_STATS).
+// Figures of the frames shown, for measuring (see main.cpp: KLADIVO_FRAME_STATS). Only the counts
+// are kept always; times are taken only when the loop is asked to measure.
 struct FrameStats {
   uint64_t skipped = 0, composed = 0, presented = 0;  // skipped: the scene had not changed
-  double composeMs = 0, composeMaxMs = 0;
-  double showMs = 0, showMaxMs = 0;  // upload and present
+  std::vector<float> composeMs, showMs;                // each frame's, when measured
+  int64_t firstShownUnixMs = 0;                        // wall time of the first frame shown
 };
 
 class EventLoop {
@@ -46,6 +48,8 @@ class EventLoop {
   // Runs until the game window is closed.
   void Run();
   const FrameStats& Stats() const { return stats_; }
+  // Takes each frame's compose and present times (off by default: the loop reads no clock for them).
+  void Measure(bool on) { measure_ = on; }
 
  private:
   void Handle(const SDL_Event& e);
@@ -66,6 +70,7 @@ class EventLoop {
   int64_t lastShownAt_ = 0;
   bool frameSettled_ = false;
   FrameStats stats_;
+  bool measure_ = false;
 };
 
 }  // namespace kl

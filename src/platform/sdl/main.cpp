@@ -3,11 +3,13 @@
 // Environment switches, for tests only (the game has no settings):
 //   KLADIVO_TEST_SEED=N     every level set-up seeds the placement with N instead of the clock,
 //                           so that a scripted run lays out the same screens every time.
-//   KLADIVO_FRAME_STATS=1   on exit, prints how many frames were composed and shown and how
-//                           long composing and showing them took.
+//   KLADIVO_FRAME_STATS=1   on exit, prints how many frames were composed and shown, how long
+//                           composing and showing them took, when the first was shown, and each
+//                           timer's ticks and lost periods (bench/run.sh reads it).
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -39,11 +41,27 @@ void ApplyTestSeed(kl::TForm1& form) {
   form.fixedSeed = static_cast<uint32_t>(n);
 }
 
-void PrintFrameStats(const kl::FrameStats& s) {
-  std::cerr << "kladivo: repaints skipped (scene unchanged) " << s.skipped << "; frames composed " << s.composed << ", mean "
-            << (s.composed ? s.composeMs / s.composed : 0) << " ms, max " << s.composeMaxMs
-            << " ms; frames shown " << s.presented << ", upload+present mean "
-            << (s.presented ? s.showMs / s.presented : 0) << " ms, max " << s.showMaxMs << " ms" << std::endl;
+double Percentile(std::vector<float> v, double q) {
+  if (v.empty()) return 0;
+  const size_t k = static_cast<size_t>(q * (v.size() - 1) + 0.5);
+  std::nth_element(v.begin(), v.begin() + k, v.end());
+  return v[k];
+}
+
+// One line per figure, "kladivo-stats NAME VALUES...", for bench/run.sh to read.
+void PrintFrameStats(const kl::FrameStats& s, const kl::TimerQueue& timers) {
+  std::cerr << "kladivo-stats frames composed " << s.composed << " shown " << s.presented << " skipped "
+            << s.skipped << "\n"
+            << "kladivo-stats compose-ms median " << Percentile(s.composeMs, 0.5) << " p95 "
+            << Percentile(s.composeMs, 0.95) << "\n"
+            << "kladivo-stats present-ms median " << Percentile(s.showMs, 0.5) << " p95 "
+            << Percentile(s.showMs, 0.95) << "\n"
+            << "kladivo-stats first-frame-unix-ms " << s.firstShownUnixMs << "\n";
+  for (const kl::Timer* t : timers.Timers()) {
+    std::cerr << "kladivo-stats timer " << t->Name() << " ticks " << t->Ticks() << " missed " << t->MissedPeriods()
+              << "\n";
+  }
+  std::cerr << std::flush;
 }
 
 // Names what is missing when no driver could open a screen.
@@ -110,8 +128,10 @@ int main(int argc, char** argv) {
         window.ShowFitted();
         boxes.OwnerShown();
         kl::EventLoop loop(game, window, boxes, clock);
+        const bool stats = std::getenv("KLADIVO_FRAME_STATS") != nullptr;
+        loop.Measure(stats);
         loop.Run();
-        if (std::getenv("KLADIVO_FRAME_STATS")) PrintFrameStats(loop.Stats());
+        if (stats) PrintFrameStats(loop.Stats(), game.form.timers);
         // Closing the window ends every sound still playing.
         if (auto* mixer = dynamic_cast<kl::MixerAudio*>(audio.get())) mixer->CloseAll();
       }

@@ -1,0 +1,267 @@
+#!/usr/bin/env bash
+# Measures the real kladivo in a virtual X display of its own, beside the floor program (floor.c:
+# the least any software-drawn SDL2 game here costs), and prints one table.
+#
+# Usage: bench/run.sh BUILD_DIR [--check]
+#   full mode (for people, about 6 minutes): 60 s of level 1 with a fixed key pattern, quiet and
+#     then with two busy processes beside it; idle on the map at start and after a level; ten
+#     starts; the floor program under the same loads.
+#   --check (for the test suite, about 20 s): every step for a few seconds, only to show that the
+#     benchmark works; its figures mean nothing and nothing is asserted about them.
+# Writes the table to stdout and to BUILD_DIR/bench/table.txt.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+if [[ $# -lt 1 || $# -gt 2 || ( $# -eq 2 && "$2" != "--check" ) ]]; then
+  echo "usage: bench/run.sh BUILD_DIR [--check]" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd) || exit 2
+check=0
+[[ "${2:-}" == "--check" ]] && check=1
+
+if ((check)); then
+  PLAY_S=5 IDLE_S=2 STARTS=2
+else
+  PLAY_S=60 IDLE_S=10 STARTS=10
+fi
+
+for tool in Xvfb xdotool xdpyinfo cc pkg-config python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "bench: $tool is missing (scripts/setup.sh --tests installs it)" >&2
+    exit 2
+  fi
+done
+if ! cmake --build "$build" --target kladivo kladivo-replay game_files -j2 >/dev/null; then
+  echo "bench: building kladivo in $build failed" >&2
+  exit 2
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kladivo-bench.XXXXXX")
+xvfb_pid=""
+pids=()  # every program this script started, ended on the way out
+cleanup() {
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+  if [[ -n "$xvfb_pid" ]]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# shellcheck disable=SC2046
+if ! cc -O2 -o "$work/floor" "$here/floor.c" $(pkg-config --cflags --libs sdl2); then
+  echo "bench: cannot build the floor program (needs libsdl2-dev)" >&2
+  exit 2
+fi
+
+if ! cc -O2 -o "$work/xprobe" "$here/../tests/e2e/xprobe.c" -lXfixes -lX11; then
+  echo "bench: cannot build xprobe (needs libx11-dev and libxfixes-dev)" >&2
+  exit 2
+fi
+
+# A display number of our own: the first one with no server and no lock, checked with xdpyinfo.
+for n in $(seq 40 99); do
+  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+  Xvfb ":$n" -screen 0 1600x900x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    xdpyinfo -display ":$n" >/dev/null 2>&1 && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+    export DISPLAY=":$n"
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+done
+if [[ -z "$xvfb_pid" ]]; then
+  echo "bench: no Xvfb could be started:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 2
+fi
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+export SDL_AUDIODRIVER=dummy  # the mixer still mixes; nothing reaches a sound card
+results="$work/results"
+: >"$results"
+
+# CPU seconds (user + system) a process has used so far.
+cpu_s() {
+  awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$1/stat" 2>/dev/null || echo 0
+}
+now_s() { date +%s.%N; }
+note() { echo "$1 $2" >>"$results"; }
+
+busy_pids=()
+start_busy() {
+  for _ in 1 2; do
+    (while :; do :; done) &
+    busy_pids+=($!)
+    pids+=($!)
+  done
+}
+stop_busy() {
+  for pid in "${busy_pids[@]}"; do kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  busy_pids=()
+}
+
+# Starts a program in the game's folder; sets $prog_pid.
+start_prog() {
+  local log=$1 seed=$2
+  shift 2
+  (cd "$build/game" && exec env KLADIVO_FRAME_STATS=1 KLADIVO_TEST_SEED="$seed" "$@") 2>"$log" >/dev/null &
+  prog_pid=$!
+  pids+=("$prog_pid")
+}
+
+# Ends a program the way closing its window does (SDL turns SIGTERM into a quit) and waits.
+stop_prog() {
+  kill -TERM "$1" 2>/dev/null
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
+wait_window() {
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "bench: the window \"$1\" did not show" >&2
+  return 1
+}
+
+# The fixed key pattern of a play, about 3.5 s a round: walking, a jump with steps in the air,
+# a shot, steps back, and a held key whose auto-repeat walks on.
+play_pattern() {
+  local until=$1
+  while (($(date +%s) < until)); do
+    xdotool key --delay 60 d d d d d d w d d d space a a a a
+    sleep 0.3
+    xdotool keydown d
+    sleep 1.2
+    xdotool keyup d
+    sleep 0.3
+    xdotool key --delay 60 w space a a
+    sleep 0.5
+  done
+}
+
+X_W=268 X_H=128  # where the window's client area lies (no window manager)
+click_at() {
+  xdotool mousemove $((X_W + $1)) $((X_H + $2)) click 1
+}
+
+# One measured play of level 1: CPU of the game and of the X server over the play only.
+measure_play() {
+  local label=$1 log="$work/play-$1.log" run0
+  run0=$(now_s)
+  start_prog "$log" 263 "$build/kladivo"
+  local game=$prog_pid
+  wait_window Form1 || return 1
+  sleep 1.2
+  click_at 255 200
+  sleep 0.5
+  local g0 x0 t0 g1 x1 t1
+  g0=$(cpu_s "$game") x0=$(cpu_s "$xvfb_pid") t0=$(now_s)
+  play_pattern $(($(date +%s) + PLAY_S))
+  g1=$(cpu_s "$game") x1=$(cpu_s "$xvfb_pid") t1=$(now_s)
+  note "$label.rss_mb" "$(awk '/VmHWM/ { print $2 / 1024 }' "/proc/$game/status")"
+  stop_prog "$game"
+  note "$label.run_s" "$(awk "BEGIN { print $(now_s) - $run0 }")"
+  note "$label.cpu" "$(awk "BEGIN { print ($g1 - $g0) * 100 / ($t1 - $t0) }")"
+  note "$label.xcpu" "$(awk "BEGIN { print ($x1 - $x0) * 100 / ($t1 - $t0) }")"
+  sed -n "s/^kladivo-stats /$label./p" "$log" >>"$results"
+}
+
+measure_floor() {
+  local label=$1 log="$work/floor-$1.log"
+  start_prog "$log" 0 "$work/floor" "$PLAY_S"
+  local floor=$prog_pid
+  wait_window floor || return 1
+  local g0 x0 t0 g1 x1 t1
+  g0=$(cpu_s "$floor") x0=$(cpu_s "$xvfb_pid") t0=$(now_s)
+  sleep $((PLAY_S - 1))
+  g1=$(cpu_s "$floor") x1=$(cpu_s "$xvfb_pid") t1=$(now_s)
+  note "$label.rss_mb" "$(awk '/VmHWM/ { print $2 / 1024 }' "/proc/$floor/status")"
+  wait "$floor" 2>/dev/null
+  note "$label.cpu" "$(awk "BEGIN { print ($g1 - $g0) * 100 / ($t1 - $t0) }")"
+  note "$label.xcpu" "$(awk "BEGIN { print ($x1 - $x0) * 100 / ($t1 - $t0) }")"
+  sed -n "s/^floor-stats /$label./p" "$log" >>"$results"
+}
+
+# CPU of the game while it only shows the map: at start, and after level 3 has been played
+# through (the planned play of the end-to-end suite), when the scene under the map still moves.
+measure_idle() {
+  local label=$1 log="$work/idle-$1.log"
+  start_prog "$log" 50 "$build/kladivo"
+  local game=$prog_pid
+  wait_window Form1 || return 1
+  sleep 1.5
+  if [[ "$label" == "idle_after" ]]; then
+    if ! python3 "$here/finish_level.py" --build "$build" --xprobe "$work/xprobe" >"$work/finish.log" 2>&1; then
+      echo "bench: playing a level through failed:" >&2
+      tail -n 5 "$work/finish.log" >&2
+      stop_prog "$game"
+      return 1
+    fi
+    sleep 1
+  fi
+  local g0 x0 t0 g1 x1 t1
+  g0=$(cpu_s "$game") x0=$(cpu_s "$xvfb_pid") t0=$(now_s)
+  sleep "$IDLE_S"
+  g1=$(cpu_s "$game") x1=$(cpu_s "$xvfb_pid") t1=$(now_s)
+  stop_prog "$game"
+  note "$label.cpu" "$(awk "BEGIN { print ($g1 - $g0) * 100 / ($t1 - $t0) }")"
+  note "$label.xcpu" "$(awk "BEGIN { print ($x1 - $x0) * 100 / ($t1 - $t0) }")"
+}
+
+# Start to the first frame shown (the map, for the game), from the moment the program is started.
+measure_starts() {
+  local label=$1 prog=$2 title=$3
+  shift 3
+  for i in $(seq "$STARTS"); do
+    local log="$work/start-$label-$i.log" t0
+    t0=$(date +%s%3N)
+    start_prog "$log" 0 "$prog" "$@"
+    local pid=$prog_pid
+    wait_window "$title" || return 1
+    sleep 0.5
+    stop_prog "$pid"
+    local shown
+    shown=$(sed -n 's/^\(kladivo\|floor\)-stats first-frame-unix-ms //p' "$log")
+    [[ -n "$shown" && "$shown" != 0 ]] && note "$label.start_ms" "$((shown - t0))"
+  done
+}
+
+echo "bench: display $DISPLAY; $PLAY_S s plays, $IDLE_S s idle, $STARTS starts; load before: $(uptime)" >&2
+failed=0
+measure_starts game "$build/kladivo" Form1 || failed=1
+measure_starts floor "$work/floor" floor 3 || failed=1
+measure_idle idle_start || failed=1
+if ((check)); then
+  echo "bench: idle after a level is left out of the check (a level takes a minute to play)" >&2
+else
+  measure_idle idle_after || failed=1
+fi
+measure_play quiet || failed=1
+measure_floor floor_quiet || failed=1
+start_busy
+measure_play busy || failed=1
+measure_floor floor_busy || failed=1
+stop_busy
+echo "bench: load after: $(uptime)" >&2
+
+mkdir -p "$build/bench"
+python3 "$here/table.py" "$results" | tee "$build/bench/table.txt"
+if ((failed)); then
+  echo "bench: a step failed (see above)" >&2
+  exit 1
+fi

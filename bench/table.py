@@ -1,0 +1,104 @@
+"""Turns bench/run.sh's figures (lines "label.name values...") into its one table: the game's
+figures, the floor program's under the same load, and the game's as a ratio to the floor's."""
+import statistics
+import sys
+
+TIMERS = ["SkokTimer", "KladivoTimer", "TrampolinaTimer", "zoskok", "EnemyTimer", "StrelaTimer"]
+
+
+def read(path):
+    figures = {}
+    for line in open(path):
+        words = line.split()
+        if not words or "." not in words[0]:
+            continue
+        label, name = words[0].split(".", 1)
+        rest = words[1:]
+        if name in ("timer",) and len(rest) >= 5:  # timer NAME ticks T missed M
+            figures.setdefault(label, {})["timer " + rest[0]] = (float(rest[2]), float(rest[4]))
+        elif name == "start_ms":
+            figures.setdefault(label, {}).setdefault("start_ms", []).append(float(rest[0]))
+        elif len(rest) == 1:
+            figures.setdefault(label, {})[name] = float(rest[0])
+        else:  # NAME key value key value ...
+            figures.setdefault(label, {})[name] = {rest[i]: float(rest[i + 1]) for i in range(0, len(rest) - 1, 2)}
+    return figures
+
+
+def cell(v, digits=1):
+    if v is None:
+        return "-"
+    return ("%%.%df" % digits) % v
+
+
+def main():
+    f = read(sys.argv[1])
+    g = lambda label, *keys: get(f, label, *keys)  # noqa: E731
+    rows = []
+
+    def row(name, game_q, floor_q, game_b, floor_b, digits=1, ratio=True):
+        def r(a, b):
+            return cell(a / b, 2) if ratio and a is not None and b else "-"
+        rows.append((name, cell(game_q, digits), cell(floor_q, digits), r(game_q, floor_q),
+                     cell(game_b, digits), cell(floor_b, digits), r(game_b, floor_b)))
+
+    def on_time(label):
+        shown, missed = g(label, "frames", "shown"), g(label, "frames", "missed")
+        return shown / (shown + missed) if shown is not None and missed is not None and shown + missed else None
+
+    for t in TIMERS:
+        def share(label):
+            v = f.get(label, {}).get("timer " + t)
+            return v[0] / (v[0] + v[1]) if v and v[0] + v[1] else None
+        row("%s ticks / nominal" % t, share("quiet"), on_time("floor_quiet"), share("busy"), on_time("floor_busy"),
+            4, ratio=False)
+    row("CPU %% of a core, program", g("quiet", "cpu"), g("floor_quiet", "cpu"), g("busy", "cpu"),
+        g("floor_busy", "cpu"))
+    row("CPU %% of a core, X server", g("quiet", "xcpu"), g("floor_quiet", "xcpu"), g("busy", "xcpu"),
+        g("floor_busy", "xcpu"))
+
+    def per_s(label, what):
+        n, s = g(label, "frames", what), g(label, "run_s")
+        return n / s if n is not None and s else None
+
+    def floor_per_s(label):
+        n, s = g(label, "frames", "shown"), g(label, "frames", "seconds")
+        return n / s if n is not None and s else None
+
+    row("frames composed per second", per_s("quiet", "composed"), floor_per_s("floor_quiet"),
+        per_s("busy", "composed"), floor_per_s("floor_busy"))
+    row("frames shown per second", per_s("quiet", "shown"), floor_per_s("floor_quiet"), per_s("busy", "shown"),
+        floor_per_s("floor_busy"))
+    for what in ("median", "p95"):
+        row("compose ms, %s" % what, g("quiet", "compose-ms", what), None, g("busy", "compose-ms", what), None, 2,
+            ratio=False)
+        row("upload + present ms, %s" % what, g("quiet", "present-ms", what), g("floor_quiet", "present-ms", what),
+            g("busy", "present-ms", what), g("floor_busy", "present-ms", what), 2)
+    row("peak RSS MB", g("quiet", "rss_mb"), g("floor_quiet", "rss_mb"), g("busy", "rss_mb"),
+        g("floor_busy", "rss_mb"))
+    row("idle on the map at start, CPU %", g("idle_start", "cpu"), None, None, None, 2, ratio=False)
+    row("idle on the map after a level, CPU %", g("idle_after", "cpu"), None, None, None, 2, ratio=False)
+    starts = lambda label: statistics.median(f[label]["start_ms"]) if f.get(label, {}).get("start_ms") else None  # noqa
+    row("start to first frame (game: the map), median ms", starts("game"), starts("floor"), None, None, 0)
+
+    head = ("figure", "game", "floor", "ratio", "game, 2 busy", "floor, 2 busy", "ratio")
+    widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
+    line = lambda r: "| " + " | ".join(str(c).ljust(widths[0]) if i == 0 else str(c).rjust(widths[i])  # noqa: E731
+                                       for i, c in enumerate(r)) + " |"
+    print(line(head))
+    print("|" + "|".join("-" * (w + 2) if i == 0 else "-" * (w + 1) + ":" for i, w in enumerate(widths)) + "|")
+    for r in rows:
+        print(line(r))
+
+
+def get(f, label, *keys):
+    v = f.get(label)
+    for k in keys:
+        if not isinstance(v, dict) or k not in v:
+            return None
+        v = v[k]
+    return v
+
+
+if __name__ == "__main__":
+    main()
