@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/file_source.h"
+
 namespace kl {
 
 struct Picture {
@@ -21,7 +23,7 @@ struct Picture {
 
 using PicturePtr = std::shared_ptr<const Picture>;
 
-// Reads the file anew and decodes it by its extension (".bmp" or ".jpg").
+// Reads the file anew through `Files()` and decodes it by its extension (".bmp" or ".jpg").
 // Raises GameError with one of the picture error texts:
 //   Cannot open file "<full path>". <system reason>
 //   Bitmap image is not valid
@@ -32,8 +34,5 @@ PicturePtr LoadPictureFile(const std::string& path);
 // Decoders over bytes already read, for tests and tools.
 PicturePtr DecodeBitmap(const std::vector<uint8_t>& bytes);
 PicturePtr DecodeJpeg(const std::vector<uint8_t>& bytes);
-
-// The full path the system would open for a relative name, as the error text shows it.
-std::string FullPath(const std::string& path);
 
 }  // namespace kl

@@ -1,13 +1,11 @@
 // PlaySound and the check that every sound file passes before it is opened.
 #include "toolkit/sound_channel.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "toolkit/error.h"
-#include "toolkit/picture.h"
+#include "toolkit/file_source.h"
 
 namespace kl {
 
@@ -27,14 +25,8 @@ bool IsMpegFrameHeader(const uint8_t* h) {
 }  // namespace
 
 void CheckSoundFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    throw GameError("Cannot open file \"" + FullPath(path) + "\". " + std::strerror(errno));
-  }
-  std::vector<uint8_t> head(4096);
-  size_t n = std::fread(head.data(), 1, head.size(), f);
-  std::fclose(f);
-  head.resize(n);
+  const std::vector<uint8_t> head = Files().ReadHead(path, 4096);
+  const size_t n = head.size();
   if (n == 0) throw GameError("The sound file \"" + path + "\" is empty");
   size_t pos = 0;
   if (n >= 10 && std::memcmp(head.data(), "ID3", 3) == 0) {

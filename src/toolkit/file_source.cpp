@@ -1,0 +1,79 @@
+// Reading the game's files from the disk or from memory, with the one text for a file that cannot be read.
+#include "toolkit/file_source.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "toolkit/error.h"
+
+namespace kl {
+
+std::string FullPath(const std::string& path) {
+  std::error_code ec;
+  auto abs = std::filesystem::absolute(std::filesystem::path(path), ec);
+  return ec ? path : abs.lexically_normal().string();
+}
+
+namespace {
+
+[[noreturn]] void CannotOpen(const std::string& path, int err) {
+  throw GameError("Cannot open file \"" + FullPath(path) + "\". " + std::strerror(err));
+}
+
+std::vector<uint8_t> ReadFromDisk(const std::string& path, size_t limit, bool raiseOnReadFailure) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) CannotOpen(path, errno);
+  std::vector<uint8_t> bytes;
+  uint8_t buf[65536];
+  while (bytes.size() < limit) {
+    size_t n = std::fread(buf, 1, std::min(sizeof buf, limit - bytes.size()), f);
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buf, buf + n);
+  }
+  bool failed = std::ferror(f);
+  int err = errno;
+  std::fclose(f);
+  // A folder or an unreadable file opens on some systems and fails on the first read.
+  if (failed && raiseOnReadFailure) CannotOpen(path, err);
+  return bytes;
+}
+
+const FileSource& Disk() {
+  static const DiskFiles disk;
+  return disk;
+}
+
+const FileSource* current = nullptr;
+
+}  // namespace
+
+std::vector<uint8_t> DiskFiles::Read(const std::string& path) const { return ReadFromDisk(path, SIZE_MAX, true); }
+
+std::vector<uint8_t> DiskFiles::ReadHead(const std::string& path, size_t limit) const {
+  return ReadFromDisk(path, limit, false);
+}
+
+std::vector<uint8_t> MemoryFiles::Read(const std::string& path) const {
+  auto it = files_.find(path);
+  if (it == files_.end()) CannotOpen(path, ENOENT);
+  return it->second;
+}
+
+std::vector<uint8_t> MemoryFiles::ReadHead(const std::string& path, size_t limit) const {
+  auto it = files_.find(path);
+  if (it == files_.end()) CannotOpen(path, ENOENT);
+  const std::vector<uint8_t>& all = it->second;
+  return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(limit, all.size()))};
+}
+
+const FileSource& Files() { return current ? *current : Disk(); }
+
+UseFiles::UseFiles(const FileSource& source) : previous_(current) { current = &source; }
+
+UseFiles::~UseFiles() { current = previous_; }
+
+}  // namespace kl

@@ -1,0 +1,63 @@
+// Where the game's files are read from: the disk, rooted at the working directory, or files held in
+// memory for tests. Every picture and sound check reads through `Files()`.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kl {
+
+class FileSource {
+ public:
+  virtual ~FileSource() = default;
+  // The whole file. A file that cannot be read raises GameError
+  //   Cannot open file "<full path>". <system reason>
+  virtual std::vector<uint8_t> Read(const std::string& path) const = 0;
+  // At most `limit` bytes from the file's start, fewer for a shorter file. Only a file that cannot be
+  // opened raises; one that opens but fails to read (a folder) gives the bytes read before, so none.
+  virtual std::vector<uint8_t> ReadHead(const std::string& path, size_t limit) const = 0;
+};
+
+// The real files, named relative to the working directory.
+class DiskFiles final : public FileSource {
+ public:
+  std::vector<uint8_t> Read(const std::string& path) const override;
+  std::vector<uint8_t> ReadHead(const std::string& path, size_t limit) const override;
+};
+
+// Files held in memory under the names the game asks for. A name that is not held raises the
+// same text the disk gives for a missing file.
+class MemoryFiles final : public FileSource {
+ public:
+  void Put(const std::string& path, std::vector<uint8_t> bytes) { files_[path] = std::move(bytes); }
+  bool Remove(const std::string& path) { return files_.erase(path) > 0; }
+  bool Has(const std::string& path) const { return files_.count(path) > 0; }
+  std::vector<uint8_t> Read(const std::string& path) const override;
+  std::vector<uint8_t> ReadHead(const std::string& path, size_t limit) const override;
+
+ private:
+  std::map<std::string, std::vector<uint8_t>> files_;
+};
+
+// The source every load reads through: the disk unless a `UseFiles` is alive.
+const FileSource& Files();
+
+// Reads through `source` while it lives, then through what was used before.
+class UseFiles {
+ public:
+  explicit UseFiles(const FileSource& source);
+  ~UseFiles();
+  UseFiles(const UseFiles&) = delete;
+  UseFiles& operator=(const UseFiles&) = delete;
+
+ private:
+  const FileSource* previous_;
+};
+
+// The full path the system would open for a relative name, as the error text shows it.
+std::string FullPath(const std::string& path);
+
+}  // namespace kl

@@ -1,0 +1,114 @@
+// The two file sources read alike, fail with the same text, and every load goes through the one in use.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/fixtures.h"
+#include "support/picture_files.h"
+#include "toolkit/error.h"
+#include "toolkit/file_source.h"
+#include "toolkit/sound_channel.h"
+#include "toolkit/sprite.h"
+
+namespace kl::test {
+namespace {
+
+std::string ErrorOf(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const GameError& e) {
+    return e.what();
+  }
+  return "(read)";
+}
+
+// The same four files on the disk and in memory.
+struct BothSources : ::testing::Test {
+  ScratchDir dir;
+  DiskFiles disk;
+  MemoryFiles memory;
+  const std::vector<uint8_t> ten = {0, 1, 2, 3, 4, 5, 6, 7, 8, 255};
+  std::string tenName, emptyName, bigName, missingName;
+  std::vector<uint8_t> big = std::vector<uint8_t>(200000, 0x5A);
+
+  BothSources() {
+    big[199999] = 7;  // longer than one read of the disk, with a last byte to tell a cut-short copy
+    tenName = dir.Write("ten.bin", ten);
+    emptyName = dir.Write("empty.bin", {});
+    bigName = dir.Write("big.bin", big);
+    missingName = (dir.path / "missing.bin").string();
+    memory.Put(tenName, ten);
+    memory.Put(emptyName, {});
+    memory.Put(bigName, big);
+  }
+};
+
+TEST_F(BothSources, ReadTheWholeFileOrItsHead) {
+  struct Case {
+    std::string name;
+    size_t limit;  // SIZE_MAX: the whole file
+    std::vector<uint8_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {tenName, SIZE_MAX, ten},
+      {tenName, 4, {0, 1, 2, 3}},
+      {tenName, 10, ten},
+      {tenName, 4096, ten},  // a head longer than the file is the file
+      {tenName, 0, {}},
+      {emptyName, SIZE_MAX, {}},
+      {emptyName, 4096, {}},
+      {bigName, SIZE_MAX, big},
+      {bigName, 70000, std::vector<uint8_t>(big.begin(), big.begin() + 70000)},
+  };
+  for (const FileSource* source : {static_cast<const FileSource*>(&disk), static_cast<const FileSource*>(&memory)}) {
+    for (const Case& k : cases) {
+      const auto got = k.limit == SIZE_MAX ? source->Read(k.name) : source->ReadHead(k.name, k.limit);
+      EXPECT_EQ(got, k.expected) << k.name << " limit " << k.limit << (source == &disk ? " (disk)" : " (memory)");
+    }
+  }
+}
+
+TEST_F(BothSources, AMissingFileHasTheSameTextFromBoth) {
+  const std::string expected = "Cannot open file \"" + missingName + "\". No such file or directory";
+  for (const FileSource* source : {static_cast<const FileSource*>(&disk), static_cast<const FileSource*>(&memory)}) {
+    EXPECT_EQ(ErrorOf([&] { source->Read(missingName); }), expected);
+    EXPECT_EQ(ErrorOf([&] { source->ReadHead(missingName, 10); }), expected);
+  }
+  // A relative name is shown with the full path the disk would have opened.
+  EXPECT_EQ(ErrorOf([&] { memory.Read("no-such/file.bmp"); }),
+            "Cannot open file \"" + FullPath("no-such/file.bmp") + "\". No such file or directory");
+  EXPECT_TRUE(memory.Remove(tenName));
+  EXPECT_FALSE(memory.Remove(tenName));
+  EXPECT_EQ(ErrorOf([&] { memory.Read(tenName); }).rfind("Cannot open file", 0), 0u);
+}
+
+TEST_F(BothSources, AFolderFailsAWholeReadButGivesAnEmptyHead) {
+  const std::string folder = dir.path.string();
+  EXPECT_EQ(ErrorOf([&] { disk.Read(folder); }), "Cannot open file \"" + folder + "\". Is a directory");
+  EXPECT_EQ(disk.ReadHead(folder, 4096), std::vector<uint8_t>{});
+}
+
+TEST_F(BothSources, LoadsReadThroughTheSourceInUseUntilItEnds) {
+  MemoryFiles outer, inner;
+  outer.Put("a.bmp", BitmapBytes(1, 1, Solid(1, 1, 0xFF112233)));
+  inner.Put("a.bmp", BitmapBytes(2, 1, Solid(2, 1, 0xFF445566)));
+  inner.Put("tune.mp3", {});
+  const FileSource* before = &Files();
+  {
+    UseFiles useOuter(outer);
+    EXPECT_EQ(LoadPictureFile("a.bmp")->At(0, 0), 0xFF112233u);
+    {
+      UseFiles useInner(inner);
+      EXPECT_EQ(&Files(), &inner);
+      EXPECT_EQ(LoadPictureFile("a.bmp")->width, 2);
+      EXPECT_EQ(ErrorOf([] { CheckSoundFile("tune.mp3"); }), "The sound file \"tune.mp3\" is empty");
+    }
+    EXPECT_EQ(&Files(), &outer);
+    EXPECT_EQ(ErrorOf([] { CheckSoundFile("tune.mp3"); }),
+              "Cannot open file \"" + FullPath("tune.mp3") + "\". No such file or directory");
+  }
+  EXPECT_EQ(&Files(), before);
+}
+
+}  // namespace
+}  // namespace kl::test
