@@ -74,8 +74,17 @@ void EnemyDies(TForm1& f, int32_t coinWidth) {
   f.IMGminca.Height = kCoinSize;
   f.EnemyTimer.SetEnabled(false);
   if (s.CoinTaken == 1) f.IMGminca.Visible = false;
-  PlayEventSound(f, SoundEvent::EnemyDeath);
-  if (coinFailure) std::rethrow_exception(coinFailure);
+  if (!coinFailure) {
+    PlayEventSound(f, SoundEvent::EnemyDeath);
+    return;
+  }
+  // The coin's picture was wanted first, so its failure is the one the player sees, even when the
+  // death sound cannot be played either.
+  try {
+    PlayEventSound(f, SoundEvent::EnemyDeath);
+  } catch (const GameError&) {
+  }
+  std::rethrow_exception(coinFailure);
 }
 
 void HitEnemy(TForm1& f, int32_t coinWidth) {

@@ -13,9 +13,11 @@ namespace kl {
 void AdvanceScreen(TForm1& f) {
   GameState& s = f.state;
   if (f.Postava.Left <= kScreenExitLeft) return;
-  // The third screen is the last: a jump that drifts past the edge there leaves the character
-  // where it lands, and the next key press completes the level instead of opening a fourth screen.
-  if (s.ScreenNo == kScreensPerLevel) return;
+  // The third screen of a level is the last: a jump that drifts past the edge there leaves the
+  // character where it lands, and the next key press completes the level instead of opening a
+  // fourth screen. Before any level has been chosen there is no level to complete, so the hidden
+  // scene that keys walk behind the map goes on to a fourth screen and further.
+  if (s.ScreenNo == kScreensPerLevel && s.CurrentLevel != 0) return;
   s.ScreenNo = Add(s.ScreenNo, 1);
   f.ZivotEnemy.Visible = true;
   f.ZivotEnemy.Width = kHealthFull;

@@ -49,12 +49,14 @@ void Land(TForm1& f) {
     s.MoveDirection = 0;
     s.JumpBaseTop = p.Top;
   } else if (RightOf(p) >= a.Left && RightOf(a) >= p.Left && BottomOf(p) >= a.Top) {
-    // The bounce starts where the jump met the trampoline; a silent trampoline leaves the jump on.
+    // The bounce starts where the jump met the trampoline. The jump is over before the sound
+    // opens, so a trampoline sound that cannot be played is reported once and the bounce still
+    // runs its course, instead of the jump meeting the trampoline again at every tick.
     s.Bouncing = 1;
-    PlayEventSound(f, SoundEvent::Trampoline);
     s.Jumping = 0;
     s.JumpFalling = 0;
     s.MoveDirection = 0;
+    PlayEventSound(f, SoundEvent::Trampoline);
   } else if (p.Top >= kGroundLineTop) {
     // From a wall base the last step can overshoot the ground line.
     p.Top = kGroundLineTop;

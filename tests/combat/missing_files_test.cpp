@@ -123,6 +123,23 @@ TEST_F(MissingCombatFileTest, UnreadableCoinStillCompletesTheDeathAndIsReportedA
   EXPECT_EQ(E.Left, 600);
 }
 
+// The coin's picture is wanted before the death sound, so its error is the one reported.
+TEST_F(MissingCombatFileTest, UnreadableCoinAndDeathSoundReportTheCoin) {
+  Remove(kCoinPicture);
+  Remove(beach.enemyDeath);
+  s.ScreenNo = 3;
+  Bar.Width = 51;
+  P.Left = 900;
+  StartShot(f);
+  f.StrelaTimer.OnTimer();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(Names(errors[0], kCoinPicture)) << errors[0];
+  EXPECT_EQ(s.EnemyAlive, 0);
+  EXPECT_FALSE(f.EnemyTimer.Enabled());
+  EXPECT_FALSE(E.Visible);
+  EXPECT_EQ(Coin.Width, 287);
+}
+
 TEST_F(MissingCombatFileTest, SoundsThatCannotOpenComeAfterWhatTheyAccompany) {
   Remove(beach.enemyHit);
   Remove(beach.enemyVoice);

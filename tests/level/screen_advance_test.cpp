@@ -1,5 +1,5 @@
 // The screen advance: when the jump timer's tick acts on a character past 1150, what the next
-// screen resets and what it leaves, and the third screen that never opens a fourth.
+// screen resets and what it leaves, and the third screen of a level that never opens a fourth.
 #include <gtest/gtest.h>
 
 #include "level/level_scene.h"
@@ -25,6 +25,7 @@ TEST_F(AdvanceTest, ActsAtTheNextTickOfTheJumpTimerOnlyPast1150) {
                  Case{"a jump drifting from 1147 to 1150", 3, 1, 1147, true, false},
                  Case{"a jump drifting from 1148 to 1151", 3, 1, 1148, true, true},
                  Case{"behind the map before any level", 0, 1, 1151, false, true},
+                 Case{"third screen behind the map before any level", 0, 3, 1151, false, true},
                  Case{"third screen at 1151", 3, 3, 1151, false, false},
                  Case{"third screen, a jump drifting past 1150", 3, 3, 1149, true, false}}) {
     FreshGame t;
@@ -111,6 +112,32 @@ TEST_F(AdvanceTest, RevivesTheEnemyAndLeavesTheRestAlone) {
   EXPECT_EQ(f.Kladivo.Top, hammerBefore.Top);
   EXPECT_EQ(f.Kladivo.pictureFile, hammerBefore.pictureFile);
   EXPECT_TRUE(audio.opened.empty());
+}
+
+// Before any level is chosen, keys walk the hidden scene under the map (a click that chose nothing
+// has laid it out). Past 1050 on its third screen every key is a "Range check error", as there is
+// no level to complete; once the character is past the right edge, the fourth screen comes and
+// the errors stop for good. W and Right together, every 40 ms for a minute, as a newcomer might.
+TEST(AdvanceReplay, KeysBeforeAnyLevelGoOnPastTheThirdScreenAndTheErrorsStop) {
+  std::string script = "seed 1\nwait 1000\nmove 600 300\nclick 600 300\n";
+  for (int i = 1; i <= 1500; ++i) {
+    script += "key 87\nkey 39\nwait 40\n";
+    if (i % 25 == 0) script += "dump\n";
+  }
+  ReplayResult r = Replay(script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto errors = r.Errors();
+  ASSERT_FALSE(errors.empty()) << "the walk never reached the third screen's end";
+  for (const Json& e : errors) EXPECT_EQ(e["error"], "Range check error.");
+  int64_t fourthScreenAt = -1;
+  for (const Json& d : r.Dumps()) {
+    EXPECT_EQ(d["GameState"]["CurrentLevel"], 0);
+    EXPECT_TRUE(d["sprites"]["map"]["Visible"].get<bool>());
+    if (fourthScreenAt < 0 && d["GameState"]["ScreenNo"].get<int>() >= 4) fourthScreenAt = d["t"].get<int64_t>();
+  }
+  ASSERT_GE(fourthScreenAt, 0) << "the hidden scene never left its third screen";
+  EXPECT_LT(errors.back()["t"].get<int64_t>(), fourthScreenAt);
+  EXPECT_LT(fourthScreenAt, 40000) << "most of the minute passes with no error";
 }
 
 }  // namespace

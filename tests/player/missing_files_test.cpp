@@ -2,6 +2,7 @@
 // stays done.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -66,7 +67,9 @@ TEST_F(MissingMovementFileTest, CoinSoundEndsThePickUpAfterTheCount) {
   EXPECT_EQ(s.CoinCount, 1);
 }
 
-TEST_F(MissingMovementFileTest, SilentTrampolineStartsTheBounceButKeepsTheJump) {
+// A trampoline that cannot be heard still throws the character: the jump ends where it met the
+// trampoline, the failure comes once, and the bounce goes up and down to the ground line.
+TEST_F(MissingMovementFileTest, SilentTrampolineEndsTheJumpAndTheBounceRunsItsCourse) {
   Remove(kTrampolineSound);
   TrampolineAt(120);
   P.Top = 357;
@@ -74,11 +77,52 @@ TEST_F(MissingMovementFileTest, SilentTrampolineStartsTheBounceButKeepsTheJump) 
   s.MoveDirection = 1;
   EXPECT_THROW(SkokTimerTimer(f), GameError);
   EXPECT_EQ(s.Bouncing, 1);
-  EXPECT_EQ(s.Jumping, 1);
-  EXPECT_EQ(s.JumpFalling, 1);
-  EXPECT_EQ(s.MoveDirection, 1);
+  EXPECT_EQ(s.Jumping, 0);
+  EXPECT_EQ(s.JumpFalling, 0);
+  EXPECT_EQ(s.MoveDirection, 0);
   EXPECT_EQ(P.Top, 362);
   EXPECT_EQ(P.Left, 103);
+
+  int failures = 0, ticks = 0;
+  int32_t highest = P.Top;
+  for (; ticks < 1000 && s.Bouncing == 1; ++ticks) {
+    for (void (*tick)(TForm1&) : {SkokTimerTimer, TrampolinaTimerTimer}) {
+      try {
+        tick(f);
+      } catch (const GameError&) {
+        ++failures;
+      }
+    }
+    highest = std::min(highest, P.Top);
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(highest, 102);  // the tick that rises past 100 turns back at once
+  EXPECT_EQ(P.Top, 402);
+  EXPECT_EQ(P.Left, 103);
+  EXPECT_EQ(s.Bouncing, 0);
+  EXPECT_EQ(s.Jumping, 0);
+}
+
+// On the clock: a jump straight up beside the trampoline comes down on it; one error for the
+// bounce, which is over after a little more than a second, and the next bounce is reported again.
+TEST_F(MissingMovementFileTest, SilentTrampolineIsReportedOncePerBounce) {
+  Remove(kTrampolineSound);
+  ReplayResult r = Replay(SceneScript(
+      "set Arrow.Left 720\n"
+      "wait 1005\nkey 87\n"
+      "wait 2000\ndump\n"
+      "key 87\nwait 2000\ndump\n"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.Errors().size(), 2u);
+  EXPECT_TRUE(IsOpenError(r.Errors()[0]["error"].get<std::string>())) << r.Errors()[0].dump();
+  EXPECT_LT(r.Errors()[0]["t"].get<int>(), 3005);
+  EXPECT_GT(r.Errors()[1]["t"].get<int>(), 3005);
+  for (const Json& d : r.Dumps()) {
+    EXPECT_EQ(Num(d, "Postava", "Top"), 402);
+    EXPECT_EQ(Num(d, "Postava", "Left"), 700);
+    EXPECT_EQ(Field(d, "Bouncing"), 0);
+    EXPECT_EQ(Field(d, "Jumping"), 0);
+  }
 }
 
 TEST_F(MissingMovementFileTest, LandingsSetThePositionBeforeThePose) {

@@ -28,9 +28,10 @@ TEST(ReplayFormat, DumpShowsEveryFieldSpriteTimerAndTheWindow) {
   EXPECT_EQ(d["Form1"]["Width"], 1217);
 }
 
-TEST(ReplayFormat, SetWritesFieldsArrayEntriesAndSpriteProperties) {
+TEST(ReplayFormat, SetWritesFieldsArrayEntriesSpriteAndTimerProperties) {
   ReplayResult r = Replay(
-      "set CoinCount 7\nset LevelOpen[3] 0\nset WallLanded 1\nset Postava.Left -40\nset murik.Visible 0\ndump\n");
+      "set CoinCount 7\nset LevelOpen[3] 0\nset WallLanded 1\nset Postava.Left -40\nset murik.Visible 0\n"
+      "set SkokTimer.Interval 7\nset EnemyTimer.Enabled 0\ndump\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const Json d = r.Dumps().at(0);
   EXPECT_EQ(d["GameState"]["CoinCount"], 7);
@@ -38,6 +39,9 @@ TEST(ReplayFormat, SetWritesFieldsArrayEntriesAndSpriteProperties) {
   EXPECT_EQ(d["GameState"]["WallLanded"], 1);
   EXPECT_EQ(d["sprites"]["Postava"]["Left"], -40);
   EXPECT_EQ(d["sprites"]["murik"]["Visible"], false);
+  EXPECT_EQ(d["timers"]["SkokTimer"]["Interval"], 7);
+  EXPECT_EQ(d["timers"]["EnemyTimer"]["Enabled"], false);
+  EXPECT_EQ(d["timers"]["EnemyTimer"]["Interval"], 100);
 }
 
 // The end-to-end suite finds the map's places through this line instead of a copy of the table.
@@ -60,7 +64,8 @@ TEST(ReplayFormat, TablesGiveTheMapsHotAreasAsTheGameUsesThem) {
 
 TEST(ReplayFormat, ABadLineIsNamedAndStopsTheRun) {
   for (const char* bad : {"jump\n", "wait\n", "tables 1\n", "wait soon\n", "set Nothing 1\n", "set LevelOpen[6] 0\n",
-                          "set Postava.Colour 1\n", "key 70000\n", "move 1\n"}) {
+                          "set Postava.Colour 1\n", "set SkokTimer.Colour 1\n", "set SkokTimer.Enabled 2\n",
+                          "key 70000\n", "move 1\n"}) {
     ReplayResult r = Replay(std::string("dump\n") + bad + "dump\n");
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_EQ(r.Dumps().size(), 1u) << bad;

@@ -112,6 +112,15 @@ void SetValue(TForm1& f, const std::string& name, const std::string& value) {
   auto dot = name.find('.');
   if (dot != std::string::npos) {
     const std::string sprite = name.substr(0, dot), prop = name.substr(dot + 1);
+    // A timer's Interval or Enabled, with the timers' own rules: a new value restarts the period,
+    // which is how a script puts two timers out of step to choose which of them ticks first.
+    for (Timer* t : f.AllTimers()) {
+      if (t->Name() != sprite) continue;
+      if (prop == "Interval") t->SetInterval(static_cast<uint32_t>(ParseInt(value, 0, UINT32_MAX)));
+      else if (prop == "Enabled") t->SetEnabled(ParseInt(value, 0, 1) == 1);
+      else throw ScriptError{"unknown property: " + name};
+      return;
+    }
     for (Sprite* s : f.Sprites()) {
       if (s->name != sprite) continue;
       if (prop == "Visible") {
