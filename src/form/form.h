@@ -24,6 +24,14 @@ struct FormWindow {
   int32_t Height = 0;
   bool Enabled = false;
   bool DoubleBuffered = false;
+  // Counts the settings of the outer size, so that the real window follows each one, also one
+  // that sets the size it had before the player dragged the frame.
+  uint32_t OuterSizeSets = 0;
+  void SetOuterSize(int32_t width, int32_t height) {
+    Width = width;
+    Height = height;
+    ++OuterSizeSets;
+  }
 };
 
 // The placement's random numbers: one generator, reseeded at every level set-up.

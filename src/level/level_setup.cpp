@@ -59,8 +59,7 @@ void LayOutScene(TForm1& f) {
   f.Arrow.Width = kTrampolineSize;
   f.Arrow.Height = kTrampolineSize;
   f.Arrow.Top = kTrampolineTop;
-  f.window.Width = kFormWidth;
-  f.window.Height = kFormHeight;
+  f.window.SetOuterSize(kFormWidth, kFormHeight);
 }
 
 void ResetMovement(GameState& s) {

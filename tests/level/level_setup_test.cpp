@@ -71,6 +71,7 @@ TEST_F(SetUpTest, EveryLevelGetsItsOwnPicturesSizesColourAndMusic) {
 TEST_F(SetUpTest, CommonLayoutIsTheSameInEveryLevel) {
   f.window.Width = 900;
   f.window.Height = 300;
+  const uint32_t sizeSets = f.window.OuterSizeSets;
   f.EnemyTimer.SetEnabled(false);
   f.ImageEnemy.Visible = f.ZivotEnemy.Visible = f.murik.Visible = false;
   f.ZivotEnemy.Left = 777;
@@ -101,6 +102,7 @@ TEST_F(SetUpTest, CommonLayoutIsTheSameInEveryLevel) {
   EXPECT_TRUE(f.EnemyTimer.Enabled());
   EXPECT_EQ(f.window.Width, 1217);
   EXPECT_EQ(f.window.Height, 620);
+  EXPECT_EQ(f.window.OuterSizeSets, sizeSets + 1);  // the real window follows it, whatever its size was
   EXPECT_TRUE(f.window.DoubleBuffered);
 }
 
@@ -140,9 +142,11 @@ TEST_F(SetUpTest, ResetsItsFieldsAndCarriesTheRestOver) {
 
 TEST_F(SetUpTest, WithNoLevelChosenOnlyTheLevelRowIsSkipped) {
   s.ScreenNo = 2;
+  const uint32_t sizeSets = f.window.OuterSizeSets;
   mapMouseMove(f, 600, 300);  // no place here
   mapClick(f);
   ASSERT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(f.window.OuterSizeSets, sizeSets + 1);
   EXPECT_TRUE(f.map.Visible);
   EXPECT_TRUE(MusicPlayed().empty());
   EXPECT_EQ(s.ScreenNo, 2);

@@ -23,11 +23,12 @@ class MessageBoxTest : public ::testing::Test {
     SDL_Quit();
   }
 
-  SDL_Event Key(SDL_Keycode k, Uint32 window) {
+  SDL_Event Key(SDL_Keycode k, Uint32 window, Uint32 type = SDL_KEYDOWN, Uint8 repeat = 0) {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
+    e.type = type;
     e.key.windowID = window;
     e.key.keysym.sym = k;
+    e.key.repeat = repeat;
     return e;
   }
   SDL_Event Button(Uint32 type, int x, int y) {
@@ -44,22 +45,71 @@ class MessageBoxTest : public ::testing::Test {
   int closed = 0;
 };
 
+// Enter and Escape act when pressed; Space, like a click on the button, when released.
 TEST_F(MessageBoxTest, ClosingKeysCloseItFromEitherWindowOtherKeysDoNot) {
   const struct {
     SDL_Keycode key;
-    bool closes;
-  } cases[] = {{SDLK_RETURN, true}, {SDLK_KP_ENTER, true}, {SDLK_SPACE, true}, {SDLK_ESCAPE, true},
-               {SDLK_a, false},     {SDLK_TAB, false},     {SDLK_LEFT, false}};
+    bool closesOnPress, closesOnRelease;
+  } cases[] = {{SDLK_RETURN, true, false}, {SDLK_KP_ENTER, true, false}, {SDLK_ESCAPE, true, false},
+               {SDLK_SPACE, false, true},  {SDLK_a, false, false},       {SDLK_TAB, false, false},
+               {SDLK_LEFT, false, false}};
   const Uint32 gameWindow = 0xBEEF;  // a key that lands on the game window is the box's too
   for (const auto& c : cases) {
     for (Uint32 window : {box->WindowId(), gameWindow}) {
+      SCOPED_TRACE(SDL_GetKeyName(c.key));
       closed = 0;
       if (!box->IsOpen()) box->Show("kladivo", "Integer overflow.");
       EXPECT_TRUE(box->HandleEvent(Key(c.key, window))) << "the box takes every key while open";
-      EXPECT_EQ(closed, c.closes ? 1 : 0) << SDL_GetKeyName(c.key);
-      EXPECT_EQ(box->IsOpen(), !c.closes);
+      EXPECT_EQ(closed, c.closesOnPress ? 1 : 0);
+      EXPECT_TRUE(box->HandleEvent(Key(c.key, window, SDL_KEYDOWN, 1))) << "an auto-repeat";
+      EXPECT_EQ(closed, c.closesOnPress ? 1 : 0);
+      EXPECT_TRUE(box->HandleEvent(Key(c.key, window, SDL_KEYUP)));
+      EXPECT_EQ(closed, c.closesOnPress || c.closesOnRelease ? 1 : 0);
+      EXPECT_EQ(box->IsOpen(), !(c.closesOnPress || c.closesOnRelease));
     }
   }
+}
+
+// A key pressed while the box was open belongs to the box until released: none of its
+// auto-repeats reaches the game once the box has closed. Keys the game already held, and fresh
+// presses after the box closed, are the game's.
+TEST_F(MessageBoxTest, NoKeyBegunInTheBoxReachesTheGame) {
+  const Uint32 w = box->WindowId();
+  // Space held on past its release closing the box: nothing of it follows.
+  EXPECT_TRUE(box->HandleEvent(Key(SDLK_SPACE, w)));
+  EXPECT_TRUE(box->HandleEvent(Key(SDLK_SPACE, w, SDL_KEYDOWN, 1)));
+  EXPECT_TRUE(box->HandleEvent(Key(SDLK_SPACE, w, SDL_KEYUP)));
+  ASSERT_FALSE(box->IsOpen());
+  EXPECT_FALSE(box->HandleEvent(Key(SDLK_SPACE, w))) << "a new press is the game's";
+
+  // Enter closes on its press; its repeats and its release are still the box's, and so are those
+  // of W, pressed while the box was open and released after.
+  box->Show("kladivo", "Integer overflow.");
+  EXPECT_TRUE(box->HandleEvent(Key(SDLK_w, w)));
+  EXPECT_TRUE(box->HandleEvent(Key(SDLK_RETURN, w)));
+  ASSERT_FALSE(box->IsOpen());
+  for (SDL_Keycode k : {SDLK_RETURN, SDLK_w}) {
+    SCOPED_TRACE(SDL_GetKeyName(k));
+    EXPECT_TRUE(box->HandleEvent(Key(k, w, SDL_KEYDOWN, 1)));
+    EXPECT_TRUE(box->HandleEvent(Key(k, w, SDL_KEYDOWN, 1)));
+    EXPECT_TRUE(box->HandleEvent(Key(k, w, SDL_KEYUP)));
+    EXPECT_FALSE(box->HandleEvent(Key(k, w, SDL_KEYDOWN, 1))) << "released: no longer the box's";
+    EXPECT_FALSE(box->HandleEvent(Key(k, w)));
+  }
+
+  // D held by the game before the box opened: its repeats go back to the game after the box.
+  box->Show("kladivo", "Integer overflow.");
+  EXPECT_TRUE(box->HandleEvent(Key(SDLK_d, w, SDL_KEYDOWN, 1)));
+  EXPECT_TRUE(box->HandleEvent(Key(SDLK_ESCAPE, w)));
+  ASSERT_FALSE(box->IsOpen());
+  EXPECT_FALSE(box->HandleEvent(Key(SDLK_d, w, SDL_KEYDOWN, 1)));
+
+  // A key whose release was missed is the game's again at its next fresh press.
+  box->Show("kladivo", "Integer overflow.");
+  EXPECT_TRUE(box->HandleEvent(Key(SDLK_a, w)));
+  EXPECT_TRUE(box->HandleEvent(Key(SDLK_ESCAPE, w)));
+  EXPECT_FALSE(box->HandleEvent(Key(SDLK_a, w)));
+  EXPECT_FALSE(box->HandleEvent(Key(SDLK_a, w, SDL_KEYDOWN, 1)));
 }
 
 TEST_F(MessageBoxTest, OnlyAPressAndReleaseOnOkCloseIt) {

@@ -22,7 +22,7 @@ int64_t UnixMs() {
 }  // namespace
 
 EventLoop::EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const LoopClock& clock)
-    : game_(game), window_(window), box_(box), clock_(clock) {}
+    : game_(game), window_(window), box_(box), clock_(clock), outerSizeSets_(game.form.window.OuterSizeSets) {}
 
 void EventLoop::Run() {
   while (!quit_) {
@@ -33,6 +33,12 @@ void EventLoop::Run() {
     const int64_t now = clock_.Now();
     // 2. The window's frame, while the window manager may still be telling its borders.
     if (!frameSettled_) frameSettled_ = window_.FitFrame() || now > kFitFrameForMs;
+    // The level set-up sets the window's outer size again, over any size the player gave it.
+    if (game_.form.window.OuterSizeSets != outerSizeSets_) {
+      outerSizeSets_ = game_.form.window.OuterSizeSets;
+      window_.RestoreOuterSize();
+      exposed_ = true;
+    }
     // 3. The ticks due by now; periods missed meanwhile are skipped by the timers themselves.
     const auto due = game_.NextDue();
     if (due && *due <= now) {
@@ -60,7 +66,7 @@ void EventLoop::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
       // Auto-repeats included: each is one more key-down for the game.
-      game_.KeyDown(VirtualKeyFor(e.key.keysym.sym));
+      game_.KeyDown(VirtualKeyFor(e.key.keysym.sym, e.key.keysym.mod));
       dirty_ = true;
       break;
     case SDL_MOUSEMOTION:

@@ -69,6 +69,7 @@ class EventLoop {
   int pointerX_ = 0, pointerY_ = 0;
   int64_t lastShownAt_ = 0;
   bool frameSettled_ = false;
+  uint32_t outerSizeSets_;  // the form's count of outer-size settings the window has followed
   FrameStats stats_;
   bool measure_ = false;
 };

@@ -11,7 +11,8 @@ namespace kl {
 inline constexpr uint16_t kUnmappedKey = 0xFF;
 
 // Letters come as their upper-case code whatever Shift or Caps Lock says: SDL's key code of a
-// letter is its lower-case form, untouched by the modifiers.
-uint16_t VirtualKeyFor(SDL_Keycode key);
+// letter is its lower-case form, untouched by the modifiers. The keypad's keys follow NumLock in
+// `mod` (a key event's modifier state).
+uint16_t VirtualKeyFor(SDL_Keycode key, Uint16 mod);
 
 }  // namespace kl

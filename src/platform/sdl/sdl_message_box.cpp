@@ -119,6 +119,7 @@ void SdlMessageBoxes::Show(const std::string& title, const std::string& message)
   // Wayland (which takes the parent only once the box is shown), so it stays above the game.
   if (owner_) SDL_SetWindowModalFor(window_, owner_);
   buttonHeld_ = false;
+  spaceHeld_ = false;
   SDL_ShowWindow(window_);
   if (owner_) SDL_SetWindowModalFor(window_, owner_);
   Draw();
@@ -156,13 +157,28 @@ void SdlMessageBoxes::Draw() {
     }
   }
   Fill(s, button_, kButtonBorder);
-  Fill(s, {button_.x + 1, button_.y + 1, button_.w - 2, button_.h - 2}, buttonHeld_ ? kButtonHeld : kButtonFace);
+  Fill(s, {button_.x + 1, button_.y + 1, button_.w - 2, button_.h - 2}, buttonHeld_ || spaceHeld_ ? kButtonHeld : kButtonFace);
   if (SDL_Surface* t = font_.RenderSurface("OK", kText)) {
     SDL_Rect at{button_.x + (button_.w - t->w) / 2, button_.y + (button_.h - t->h) / 2, t->w, t->h};
     SDL_BlitSurface(t, nullptr, s, &at);
     SDL_FreeSurface(t);
   }
   SDL_UpdateWindowSurface(window_);
+}
+
+// A key pressed while the box was open stays the box's until it is released: its auto-repeats
+// after the box closed (Enter held on, say) must not reach the game. A fresh press of such a key
+// means its release was missed, and it is the game's again.
+bool SdlMessageBoxes::TakeKeyBegunInBox(const SDL_Event& e) {
+  if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+  auto held = keysBegunInBox_.find(e.key.keysym.sym);
+  if (held == keysBegunInBox_.end()) return false;
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    keysBegunInBox_.erase(held);
+    return false;
+  }
+  if (e.type == SDL_KEYUP) keysBegunInBox_.erase(held);
+  return true;
 }
 
 void SdlMessageBoxes::Close() {
@@ -177,8 +193,11 @@ void SdlMessageBoxes::Close() {
 
 bool SdlMessageBoxes::HandleEvent(const SDL_Event& e) {
   if (!window_) {
-    // A box waiting for the game window already keeps the keys from it.
-    return waiting_ && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT);
+    if (!waiting_) return TakeKeyBegunInBox(e);
+    // A box waiting for the game window already keeps the keys from it, as an open box does.
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) keysBegunInBox_.insert(e.key.keysym.sym);
+    if (e.type == SDL_KEYUP) keysBegunInBox_.erase(e.key.keysym.sym);
+    return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
   }
   auto onOk = [this](int x, int y) {
     const SDL_Point p{x, y};
@@ -186,18 +205,31 @@ bool SdlMessageBoxes::HandleEvent(const SDL_Event& e) {
   };
   switch (e.type) {
     case SDL_KEYDOWN:
+      if (!e.key.repeat) keysBegunInBox_.insert(e.key.keysym.sym);
       switch (e.key.keysym.sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-        case SDLK_SPACE:
         case SDLK_ESCAPE:
           Close();
+          break;
+        case SDLK_SPACE:
+          // Space pushes the button down; the release then acts, as with a click.
+          if (!e.key.repeat && !spaceHeld_) {
+            spaceHeld_ = true;
+            Draw();
+          }
           break;
         default:
           break;
       }
       return true;
     case SDL_KEYUP:
+      keysBegunInBox_.erase(e.key.keysym.sym);
+      if (e.key.keysym.sym == SDLK_SPACE && spaceHeld_) {
+        spaceHeld_ = false;
+        Close();
+      }
+      return true;
     case SDL_TEXTINPUT:
       return true;
     case SDL_MOUSEBUTTONDOWN:

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ class SdlMessageBoxes : public MessageBoxes {
   void OwnerShown();
   void Raise();
   // Takes an event meant for the box; returns true when it was the box's. While the box is open
-  // every key is the box's: the game window takes none meanwhile.
+  // every key is the box's: the game window takes none meanwhile. Enter and Escape close it when
+  // pressed, Space when released; a key pressed while the box was open stays the box's until it
+  // is released, so none of its auto-repeats reaches the game after the box has closed.
   bool HandleEvent(const SDL_Event& e);
 
   // Where the OK button lies in the box's client area.
@@ -44,6 +47,7 @@ class SdlMessageBoxes : public MessageBoxes {
   void Layout(const std::string& message);
   void Draw();
   void Close();
+  bool TakeKeyBegunInBox(const SDL_Event& e);
 
   SDL_Window* owner_;
   SDL_Window* window_ = nullptr;
@@ -55,6 +59,8 @@ class SdlMessageBoxes : public MessageBoxes {
   bool buttonHeld_ = false;
   bool waiting_ = false;
   std::string waitingTitle_, waitingMessage_;
+  bool spaceHeld_ = false;
+  std::set<SDL_Keycode> keysBegunInBox_;
 };
 
 }  // namespace kl

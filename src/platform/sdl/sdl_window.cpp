@@ -9,7 +9,7 @@ namespace kl {
 
 GameWindow::GameWindow(const char* title, int left, int top, int outerWidth, int outerHeight)
     : left_(left), top_(top), outerW_(outerWidth), outerH_(outerHeight) {
-  window_ = SDL_CreateWindow(title, left, top, kStandardClientWidth, kStandardClientHeight, SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(title, left, top, kStandardClientWidth, kStandardClientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window_) {
     std::cerr << "kladivo: cannot create the window: " << SDL_GetError() << std::endl;
     return;
@@ -68,6 +68,16 @@ bool GameWindow::FitFrame() {
     fitted_ = true;
   }
   return fitted_;
+}
+
+void GameWindow::RestoreOuterSize() {
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_);
+  int t = 0, l = 0, b = 0, r = 0;
+  if (SDL_GetWindowBordersSize(window_, &t, &l, &b, &r) == 0 && (t | l | b | r) != 0) {
+    SDL_SetWindowSize(window_, outerW_ - l - r, outerH_ - t - b);
+  } else {
+    SDL_SetWindowSize(window_, kStandardClientWidth, kStandardClientHeight);
+  }
 }
 
 void GameWindow::Upload(const Framebuffer& fb) {

@@ -1,4 +1,4 @@
-// The game window: its frame fitted to 1217 x 620, the composed frame shown through a streaming
+// The game window: its resizable frame fitted to 1217 x 620, the composed frame shown through a streaming
 // texture, and the pointer's shape.
 #pragma once
 
@@ -33,6 +33,10 @@ class GameWindow {
   // Some window managers tell their borders only a little after the window is mapped: the loop
   // asks again for a short while. Returns true once there is nothing more to do.
   bool FitFrame();
+  // The frame is resizable, and nothing inside follows its size: the scene stays at the top left
+  // and the rest shows the window's grey. This puts the outer size back to the one it was made
+  // with (the level set-up does so at every click on the map).
+  void RestoreOuterSize();
   // Uploads the composed frame and presents it.
   void Upload(const Framebuffer& fb);
   void Present();
