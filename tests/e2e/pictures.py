@@ -138,9 +138,11 @@ def label_area(dump):
     return (lab["Left"] - 4, lab["Top"] - 4, CLIENT_W, lab["Top"] + 30)
 
 
-def find_sprite_left(frame, pic, top, lefts, transparent=True, samples=240):
+def find_sprite_left(frame, pic, top, lefts, transparent=True, samples=240, hide=(), min_seen=0.4):
     """Among candidate Lefts, the one where the picture drawn at `top` matches the frame best,
-    with the share of matching sample points."""
+    with the share of matching sample points. Inside the `hide` rectangles (x0, y0, x1, y1),
+    where something drawn over the sprite may stand, a point counts only when it matches; a Left
+    where fewer than `min_seen` of the points count cannot be told and is left out."""
     points = []
     step = max(1, (pic.width * pic.height) // (samples * 4))
     for i in range(0, pic.width * pic.height, step):
@@ -152,7 +154,20 @@ def find_sprite_left(frame, pic, top, lefts, transparent=True, samples=240):
         inside = [(x, y, c) for (x, y, c) in points if 0 <= left + x < frame.width]
         if not inside:
             continue
-        share = sum(1 for (x, y, c) in inside if close(frame.at(left + x, top + y), c)) / len(inside)
+        if hide:
+            counted = matched = 0
+            for (x, y, c) in inside:
+                px, py = left + x, top + y
+                ok = close(frame.at(px, py), c)
+                if not ok and any(x0 <= px < x1 and y0 <= py < y1 for (x0, y0, x1, y1) in hide):
+                    continue
+                counted += 1
+                matched += ok
+            if counted < min_seen * len(inside):
+                continue
+            share = matched / counted
+        else:
+            share = sum(1 for (x, y, c) in inside if close(frame.at(left + x, top + y), c)) / len(inside)
         if share > best_share:
             best, best_share = left, share
     return best, best_share

@@ -11,6 +11,11 @@ SHOT_SETTLE_MS = 1900  # the bullet crosses the whole screen in under 1.7 s
 DROP_SETTLE_MS = 400   # a drop from the wall takes 20 ticks
 
 
+# What the game keeps about a move under way, 0 once the character has come to rest on the
+# ground (a jump, a bounce or a drop from the wall ends by clearing it).
+GROUND_STATE = ("Jumping", "Bouncing", "OnWall")
+
+
 class Replay:
     def __init__(self, binary, folder):
         self.binary, self.folder = binary, folder
@@ -91,9 +96,15 @@ class Plan:
         """Makes the plan start afresh after its first `done` actions, with the character moved to
         `left` on the ground (where a hammer hit and the steps after it left it in the real game).
         The caller plays the level again from there."""
-        self.head = self.script(done=done) + "set Postava.Left %d\nset Postava.Top 402\n" % left
+        # Standing on the ground: no jump, bounce, wall or step off the wall still under way.
+        self.head = self.script(done=done) + "set Postava.Left %d\nset Postava.Top 402\n" % left + "".join(
+            "set %s 0\n" % name for name in GROUND_STATE)
         self.actions, self.states = [], []
         self.start = self.replay.dumps(self.head + "dump\n")[-1]
+
+    def state_at(self, done):
+        """The state after the first `done` actions."""
+        return self.states[done - 1] if done else self.start
 
     def state(self):
         return self.states[-1] if self.states else self.start

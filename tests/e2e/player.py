@@ -6,13 +6,17 @@ from pictures import MOVING, Scene, find_sprite_left, label_area
 import plan as P
 from xdisplay import poll
 
-HAMMER_BAND = (47, 60)   # a key press with P.Left in (K.Left - 47, K.Left + 60) can be hit
+# A key press catches the character, widened by this much on each side, under a low hammer.
+HIT_MARGIN = 5
 SAFE_AFTER_LANDING_MS = 780  # the hammer hangs above the danger line for 850 ms after landing
 BURST = 8   # steps per burst where the hammer cannot reach the character
 # Steps per burst where it can, sent right after a landing: 180 ms of keys leave over 600 ms of
 # the hammer's safe time for xdotool and the game to come late on a loaded machine.
 BURST_IN_BAND = 4
 SETTLE_TIMEOUT_S = 6.0  # longer than a jump or a drop takes on the most loaded machine seen
+STEADY_GRABS = 3  # grabs in a row that must see the character at one place
+GROUND = 402      # the character's Top when it stands on the ground
+MAX_HOLDS_AGAIN = 4  # times the last steps are played again when the held key stops short
 
 
 class Player:
@@ -23,6 +27,7 @@ class Player:
         self.hits = 0
         self.short_holds = 0
         self.unsettled = 0
+        self.holds_again = 0
         # Polls with a deadline; the suite's also stops when the game has ended.
         self.wait = wait
 
@@ -61,8 +66,11 @@ class Player:
 
     @staticmethod
     def in_band(dump, lefts):
-        k = dump["sprites"]["Kladivo"]
-        lo, hi = k["Left"] - HAMMER_BAND[0] - 10, k["Left"] + HAMMER_BAND[1] + 10
+        """Whether a key press with the character at any of the Lefts can be caught by the
+        hammer (with 10 px to spare): the hammer's own width counts, and it differs by level."""
+        k, me = dump["sprites"]["Kladivo"], dump["sprites"]["Postava"]
+        lo = k["Left"] - me["Width"] - HIT_MARGIN - 10
+        hi = k["Left"] + k["Width"] + HIT_MARGIN + 10
         return any(lo < x < hi for x in lefts)
 
     def play(self, plan, upto=None, on_state=None, hold_last=0):
@@ -97,10 +105,15 @@ class Player:
                     lefts = [before["sprites"]["Postava"]["Left"]] + [
                         plan.states[m]["sprites"]["Postava"]["Left"] for m in range(i, j)]
                     if not self.hold(before, act.keys[0][1], lefts, plan.states[j - 1]) and self.replan \
-                            and j - 1 > i and not self.settled(plan, j - 1):
+                            and self.holds_again < MAX_HOLDS_AGAIN:
                         # The held key did not reach the goal (the hammer caught the character, or
-                        # the key repeated less than planned): play on from where it stands.
-                        i = 0
+                        # the key repeated less than planned): play on from where it stands, or,
+                        # when it stands one step short as planned, hold the key for that step.
+                        self.holds_again += 1
+                        if j - 1 >= 1 and not self.settled(plan, j - 1):
+                            i = 0
+                            continue
+                        i = j - 1
                         continue
                 else:
                     exposed = self.in_band(before, lefts)
@@ -108,7 +121,10 @@ class Player:
                         self.wait_hammer_landing(before)
                     self.display.keys([act.keys[0][1]] * (j - i), P.STEP_GAP_MS)
                     time.sleep(0.12)
-                    if not self.settled(plan, j):
+                    # Steps off the wall's end leave the character dropping: it is looked for
+                    # where the drop's own wait has it, on the ground.
+                    dropping = j < len(plan.actions) and plan.actions[j].kind == "wait"
+                    if not dropping and not self.settled(plan, j):
                         i = 0
                         continue
                 i = j
@@ -143,46 +159,92 @@ class Player:
         self._next = i
 
     def settled(self, plan, j):
-        """Waits until the character stands where the plan has it after action j - 1: on a
-        loaded machine the game's ticks come late, and the next keys must not meet a jump or a
-        drop that the plan has already finished. When it stands still on the ground somewhere
-        else instead (the hammer came down before the game took every key, and sent it back to
-        the left edge), the plan is made again from there and False is returned. A character
-        that cannot be told (hidden behind the hammer or the enemy) is passed over."""
+        """Waits until the character stands still where the plan has it after action j - 1, on
+        the planned screen: on a loaded machine the game's ticks come late, and the next keys
+        must not meet a jump, a drop or queued steps that the plan has already finished. A
+        character seen once at its place may only be passing through it, so it must be seen
+        there over consecutive grabs. When it stands still on the ground somewhere else, or on
+        another of the plan's screens (the hammer came down before the game took every key and
+        sent it back to the left edge; the game took fewer or more steps than planned), the plan
+        is made again from there and False is returned. A character that cannot be told (hidden
+        behind the hammer or the enemy the whole time) is passed over."""
         want = plan.states[j - 1]
         me = want["sprites"]["Postava"]
         pic = self.pictures[me["Picture"]]
-        seen, where = [], [None]
+        hide = Scene(want, self.pictures).moving_areas()
+        seen = []   # (time, "plan" or a Left on the ground, or None)
 
-        def at_plan():
+        def steady(n, span):
+            last = seen[-n:]
+            return len(last) == n and last[-1][1] is not None and all(v == last[-1][1] for _, v in last) \
+                and last[-1][0] - last[0][0] >= span
+
+        def look():
             frame = self.display.grab()
-            _, share = find_sprite_left(frame, pic, me["Top"], [me["Left"]])
+            _, share = find_sprite_left(frame, pic, me["Top"], [me["Left"]], hide=hide)
+            value = None
             if share > 0.8:
+                value = "plan"
+            elif self.replan:
+                prev = seen[-1][1] if seen else None
+                if isinstance(prev, int):
+                    left, share = find_sprite_left(frame, pic, GROUND, [prev], hide=hide)
+                if not isinstance(prev, int) or share <= 0.8:
+                    left, share = find_sprite_left(frame, pic, GROUND, range(0, 1160), samples=80)
+                value = left if share > 0.8 else None
+            seen.append((time.monotonic(), value))
+            # At its place for 0.3 s; elsewhere for 0.6 s, so that a move still on its way is not
+            # taken for where it stays.
+            return steady(STEADY_GRABS, 0.3) if value == "plan" else steady(2 * STEADY_GRABS, 0.6)
+
+        # A character hidden for one wait may show once the hammer rises or the enemy walks on.
+        for _ in range(2):
+            if self.wait(look, SETTLE_TIMEOUT_S, 0.1):
+                break
+        else:
+            self.unsettled += 1
+            return True
+        where = seen[-1][1]
+        if self.same_screen(want):
+            if where == "plan":
                 return True
-            if not self.replan:
-                return False
-            # Seen at the same place on the ground for 0.6 s, so that a move still on its way
-            # is not taken for where it stays.
-            left, share = find_sprite_left(frame, pic, 402, range(0, 1160), samples=80)
-            seen.append(left if share > 0.8 else None)
-            where[0] = seen[-1] if len(seen) >= 6 and seen[-6:] == [seen[-1]] * 6 else None
-            return where[0] is not None
-        if self.wait(at_plan, SETTLE_TIMEOUT_S, 0.1) and where[0] is None:
-            return True
-        if where[0] is None:
-            self.unsettled += 1
-            return True
-        if not self.same_screen(want):
-            # Not a hit: the screen itself is not the planned one (the game is ahead of or
-            # behind the plan by a screen); playing on from a guess would only mislead.
-            self.unsettled += 1
-            return True
+            done = j
+        else:
+            done = self.shown_screen(plan, j) if self.replan else None
+            if done is None:
+                # Not a screen of the plan: the game is too far off to play on from a guess.
+                self.unsettled += 1
+                return True
+        if where == "plan":
+            where = me["Left"]
         self.hits += 1
-        print("     (the character stands at %d, 402 instead of %d, %d after action %d: playing on from there)"
-              % (where[0], me["Left"], me["Top"], j - 1), flush=True)
-        self.replan(plan, j, where[0])
+        print("     (the character stands at %d, %d on screen %d instead of %d, %d on screen %d after action %d: "
+              "playing on from there)" % (where, GROUND, plan.state_at(done)["GameState"]["ScreenNo"], me["Left"],
+                                          me["Top"], want["GameState"]["ScreenNo"], j - 1), flush=True)
+        self.replan(plan, done, where)
         self._next = 0
         return False
+
+    def shown_screen(self, plan, j):
+        """Where the window shows another of the plan's screens than the one after action j - 1:
+        the number of actions after which the plan stands on that screen, nearest to j (the last
+        such place on the ground for a screen the game has not yet left, the first for one it has
+        already reached). None when no screen of the plan shows."""
+        here = plan.state_at(j)["GameState"]["ScreenNo"]
+        places = {}
+        for done in range(0, len(plan.states) + 1):
+            d = plan.state_at(done)
+            n = d["GameState"]["ScreenNo"]
+            if n == here:
+                continue
+            if n < here and done <= j and (P.on_ground(d) or n not in places):
+                places[n] = done
+            elif n > here and done > j and n not in places:
+                places[n] = done
+        for n, done in sorted(places.items(), key=lambda kv: abs(kv[0] - here)):
+            if self.same_screen(plan.state_at(done)):
+                return done
+        return None
 
     def same_screen(self, dump):
         """Whether the window shows the screen of the dump: its fixed pieces where they stand,

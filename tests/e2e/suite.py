@@ -231,6 +231,23 @@ def read_counter(ctx, dump, frame):
     return best, best_score
 
 
+def check_hammer_band(ctx, plan, level):
+    """The player presses keys near the hammer only right after it lands: asks the replay where
+    a key press with the hammer low catches the character on the level's first screen, and
+    checks that the player counts every such place as within the hammer's reach."""
+    k = plan.start["sprites"]["Kladivo"]
+    lefts = range(k["Left"] - 120, k["Left"] + k["Width"] + 120, 2)
+    script = plan.head + "".join(
+        "set Postava.Left %d\nset Postava.Top 402\nset Kladivo.Top 330\nkey %d\nset Jumping 0\ndump\n"
+        % (x, P.KEY_CODES["w"]) for x in lefts)
+    caught = [x for x, d in zip(lefts, ctx.replay.dumps(script)[-len(lefts):])
+              if d["sprites"]["Postava"]["Left"] == 10 and x != 10]
+    missed = [x for x in caught if not Player.in_band(plan.start, [x])]
+    ctx.r.check("level %d: the player waits for the hammer wherever a key press can be caught" % level,
+                caught and not missed, "caught at %s..%s, not counted at %s" % (
+                    caught[0] if caught else None, caught[-1] if caught else None, missed[:5]))
+
+
 # ---------------------------------------------------------------------------------------------
 def case_map_and_level_1(ctx):
     r, d = ctx.r, ctx.display
@@ -293,6 +310,7 @@ def case_map_and_level_1(ctx):
     ctx.screenshot(window, "level-1.png")
 
     P.play_level(plan, shots_on_screen=(1, 3))
+    check_hammer_band(ctx, plan, 1)
     player = Player(d, ctx.pictures, ctx.wait)
     seen = {}
     enemy_pic = ctx.pictures[plan.start["sprites"]["ImageEnemy"]["Picture"]]
@@ -406,6 +424,7 @@ def case_level_3(ctx):
     game, window = ctx.start("level3", seed=SEED_LEVEL_3)
     plan = P.Plan(ctx.replay, SEED_LEVEL_3, 3, ctx.level_click[3], "wait 1200\n")
     P.play_level(plan)
+    check_hammer_band(ctx, plan, 3)
     d.move(*ctx.level_click[3])
     time.sleep(0.2)
     d.click()
