@@ -29,34 +29,6 @@ void Put32(Bytes& b, uint32_t v) {
   Put16(b, v & 0xFFFF);
   Put16(b, v >> 16);
 }
-void Put32Be(Bytes& b, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) b.push_back((v >> s) & 0xFF);
-}
-
-uint32_t Crc32(const uint8_t* p, size_t n, uint32_t crc = 0) {
-  static uint32_t table[256];
-  static bool ready = [] {
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[i] = c;
-    }
-    return true;
-  }();
-  (void)ready;
-  crc = ~crc;
-  for (size_t i = 0; i < n; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
-
-void PngChunk(Bytes& out, const char* type, const Bytes& data) {
-  Put32Be(out, static_cast<uint32_t>(data.size()));
-  Bytes body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  out.insert(out.end(), body.begin(), body.end());
-  Put32Be(out, Crc32(body.data(), body.size()));
-}
-
 }  // namespace
 
 std::vector<Rgb8> Flatten(const Canvas& c, bool keyed) {
@@ -147,42 +119,10 @@ Bytes EncodeJpeg(int w, int h, const std::vector<Rgb8>& rgb, int quality) {
 }
 
 Bytes EncodePng(int w, int h, const std::vector<Rgb8>& rgb) {
-  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  Bytes ihdr;
-  Put32Be(ihdr, w);
-  Put32Be(ihdr, h);
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
-  PngChunk(out, "IHDR", ihdr);
-
-  // Raw scan lines (filter 0) in stored deflate blocks: large, simple and always valid.
-  Bytes raw;
-  raw.reserve(static_cast<size_t>(h) * (w * 3 + 1));
-  for (int y = 0; y < h; ++y) {
-    raw.push_back(0);
-    for (int x = 0; x < w; ++x) {
-      const Rgb8& p = rgb[static_cast<size_t>(y) * w + x];
-      raw.insert(raw.end(), {p.r, p.g, p.b});
-    }
-  }
-  Bytes z = {0x78, 0x01};
-  size_t at = 0;
-  do {
-    const size_t n = std::min<size_t>(65535, raw.size() - at);
-    z.push_back(at + n == raw.size() ? 1 : 0);
-    Put16(z, static_cast<uint32_t>(n));
-    Put16(z, static_cast<uint32_t>(~n & 0xFFFF));
-    z.insert(z.end(), raw.begin() + at, raw.begin() + at + n);
-    at += n;
-  } while (at < raw.size());
-  uint32_t s1 = 1, s2 = 0;
-  for (uint8_t v : raw) {
-    s1 = (s1 + v) % 65521;
-    s2 = (s2 + s1) % 65521;
-  }
-  Put32Be(z, (s2 << 16) | s1);
-  PngChunk(out, "IDAT", z);
-  PngChunk(out, "IEND", {});
-  return out;
+  std::vector<uint8_t> rgba;
+  rgba.reserve(rgb.size() * 4);
+  for (const Rgb8& p : rgb) rgba.insert(rgba.end(), {p.r, p.g, p.b, 0xFF});
+  return EncodePngRgba(w, h, rgba);
 }
 
 Bytes EncodePngRgba(int w, int h, const std::vector<uint8_t>& rgba) {
