@@ -20,13 +20,13 @@ void InitialiseGameState(GameState& s) {
 
 void FormCreate(TForm1& f) {
   f.map.Enabled = true;
-  // A map picture that cannot be read must not leave a disabled window with no state: the
-  // error is raised only after the remaining steps have run.
+  // A map picture that cannot be read, or that there is no memory for, must not leave a disabled
+  // window with no state: the error is raised only after the remaining steps have run.
   std::optional<GameError> mapError;
   try {
     f.map.LoadPicture(kMapPicture);
-  } catch (const GameError& e) {
-    mapError = e;
+  } catch (...) {
+    mapError = CurrentGameError();
   }
   f.map.Left = 0;
   f.map.Top = 0;

@@ -1,6 +1,9 @@
 // Wiring events to handlers; every handler runs inside the error guard.
 #include "app/game.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "app/form_create.h"
 #include "form/common_files.h"
 #include "combat/enemy_patrol.h"
@@ -23,8 +26,10 @@ Game::Game(AudioOutput& audio, ErrorReporter& reporter, TextRenderer* text)
 void Game::Guard(const std::function<void()>& handler) {
   try {
     handler();
-  } catch (const GameError& e) {
-    reporter_.Report(e.what(), Now());
+  } catch (const std::bad_alloc&) {
+    reporter_.Report(kOutOfMemory, Now());
+  } catch (const std::length_error&) {
+    reporter_.Report(kOutOfMemory, Now());
   } catch (const std::exception& e) {
     reporter_.Report(e.what(), Now());
   }

@@ -38,7 +38,7 @@ void ShowBullet(TForm1& f, const char* picture) {
   if (f.state.BulletPlaced == 0) {
     try {
       bullet.LoadPicture(picture);
-    } catch (const GameError&) {
+    } catch (...) {
       EndFlight(f);
       throw;
     }
@@ -65,7 +65,7 @@ void EnemyDies(TForm1& f, int32_t coinWidth) {
   std::exception_ptr coinFailure;
   try {
     f.IMGminca.LoadPicture(kCoinPicture);
-  } catch (const GameError&) {
+  } catch (...) {
     coinFailure = std::current_exception();
   }
   f.IMGminca.Top = kCoinTop;

@@ -11,4 +11,12 @@ class GameError : public std::runtime_error {
   explicit GameError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// What the player is shown when memory for a step cannot be had, wherever that happens.
+inline constexpr const char* kOutOfMemory = "Out of memory";
+
+// The exception in flight as the player sees it: the game's own error as it is, and an allocation
+// that failed (std::bad_alloc, or a size no container can hold) as "Out of memory". Call it only
+// inside a catch block; anything else is passed on unchanged.
+GameError CurrentGameError();
+
 }  // namespace kl

@@ -1,7 +1,11 @@
 // PlaySound and the check that every sound file passes before it is opened.
 #include "toolkit/sound_channel.h"
 
+#include <mpg123.h>
+
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "toolkit/error.h"
@@ -11,35 +15,82 @@ namespace kl {
 
 namespace {
 
-// An MPEG audio frame header: 11 sync bits, a version other than "reserved", layer I-III,
-// a bitrate index other than 15 and a sample-rate index other than 3.
-bool IsMpegFrameHeader(const uint8_t* h) {
-  if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return false;
-  if (((h[1] >> 3) & 3) == 1) return false;
-  if (((h[1] >> 1) & 3) == 0) return false;
-  if ((h[2] >> 4) == 15) return false;
-  if (((h[2] >> 2) & 3) == 3) return false;
-  return true;
+// The head read first; a sound whose first frame lies further in (behind a large tag) is read
+// further, up to kMostHead. A long sound is never read whole: opening it must not stall the game.
+constexpr size_t kFirstHead = 64 * 1024;
+constexpr size_t kMostHead = 16 * 1024 * 1024;
+
+// How the mixer tells an MP3 from the other kinds it plays: an ID3 tag, or a layer III frame
+// header, at the very start.
+bool StartsLikeMp3(const std::vector<uint8_t>& h) {
+  if (h.size() >= 3 && std::memcmp(h.data(), "ID3", 3) == 0) return true;
+  return h.size() >= 2 && h[0] == 0xFF && (h[1] & 0xE6) == 0xE2;
+}
+
+// Where the first frame can start at the earliest: after an ID3v2 tag (and its footer).
+size_t TagEnd(const std::vector<uint8_t>& h) {
+  if (h.size() < 10 || std::memcmp(h.data(), "ID3", 3) != 0) return 0;
+  const size_t size = (size_t(h[6] & 0x7F) << 21) | (size_t(h[7] & 0x7F) << 14) | (size_t(h[8] & 0x7F) << 7) |
+                      size_t(h[9] & 0x7F);
+  return 10 + size + ((h[5] & 0x10) ? 10 : 0);
+}
+
+enum class Verdict { Sound, Damaged, NeedMore };
+
+struct Decoder {
+  mpg123_handle* handle = nullptr;
+  Decoder() {
+    static const bool ready = mpg123_init() == MPG123_OK;
+    if (ready) handle = mpg123_new(nullptr, nullptr);
+    if (!handle) throw std::bad_alloc();
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  }
+  ~Decoder() {
+    mpg123_close(handle);
+    mpg123_delete(handle);
+  }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+};
+
+// Decodes the start of the bytes with libmpg123, the decoder the mixer plays MP3 with: a sound
+// is there once its first samples come out.
+Verdict DecodeStart(const std::vector<uint8_t>& head) {
+  Decoder d;
+  if (mpg123_open_feed(d.handle) != MPG123_OK) return Verdict::Damaged;
+  if (mpg123_feed(d.handle, head.data(), head.size()) != MPG123_OK) return Verdict::Damaged;
+  long rate = 0;
+  int channels = 0, encoding = 0;
+  int rc = mpg123_getformat(d.handle, &rate, &channels, &encoding);
+  if (rc == MPG123_NEED_MORE) return Verdict::NeedMore;
+  if (rc != MPG123_OK) return Verdict::Damaged;
+  unsigned char samples[16384];
+  for (int frames = 0; frames < 64; ++frames) {
+    size_t done = 0;
+    rc = mpg123_read(d.handle, samples, sizeof samples, &done);
+    if (done > 0) return Verdict::Sound;
+    if (rc == MPG123_NEED_MORE) return Verdict::NeedMore;
+    if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT) return Verdict::Damaged;
+  }
+  return Verdict::Damaged;
 }
 
 }  // namespace
 
 void CheckSoundFile(const std::string& path) {
-  const std::vector<uint8_t> head = Files().ReadHead(path, 4096);
-  const size_t n = head.size();
-  if (n == 0) throw GameError("The sound file \"" + path + "\" is empty");
-  size_t pos = 0;
-  if (n >= 10 && std::memcmp(head.data(), "ID3", 3) == 0) {
-    // Skip the ID3v2 tag: its size is a 28-bit syncsafe number after the 10-byte header.
-    size_t tag = (size_t(head[6] & 0x7F) << 21) | (size_t(head[7] & 0x7F) << 14) |
-                 (size_t(head[8] & 0x7F) << 7) | size_t(head[9] & 0x7F);
-    pos = 10 + tag;
-    if (pos + 4 > n) return;  // a long tag: leave the frames to the player
+  size_t limit = kFirstHead;
+  for (;;) {
+    const std::vector<uint8_t> head = Files().ReadHead(path, limit);
+    if (head.empty()) throw GameError("The sound file \"" + path + "\" is empty");
+    if (!StartsLikeMp3(head)) throw GameError("The sound file \"" + path + "\" is not MP3 data");
+    const Verdict v = DecodeStart(head);
+    if (v == Verdict::Sound) return;
+    const bool wholeFile = head.size() < limit;
+    if (v == Verdict::Damaged || wholeFile || limit == kMostHead) {
+      throw GameError("The sound file \"" + path + "\" is damaged");
+    }
+    limit = std::min(kMostHead, std::max(limit * 4, TagEnd(head) + kFirstHead));
   }
-  for (; pos + 4 <= n; ++pos) {
-    if (IsMpegFrameHeader(&head[pos])) return;
-  }
-  throw GameError("The sound file \"" + path + "\" is not in a format the sound system can play");
 }
 
 void PlaySound(SoundChannel& channel, AudioOutput& audio, const std::string& path) {

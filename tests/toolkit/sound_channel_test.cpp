@@ -1,6 +1,7 @@
 // PlaySound's order of steps on a channel, and the check every sound file passes before it opens.
 #include <gtest/gtest.h>
 
+#include "support/damaged_files.h"
 #include "support/fixtures.h"
 #include "support/picture_files.h"
 #include "toolkit/error.h"
@@ -9,10 +10,19 @@
 namespace kl::test {
 namespace {
 
-// An MPEG-1 layer III frame header (128 kbit/s, 44.1 kHz) followed by silence.
+// A fifth of a second of a tone, encoded as the generator encodes the game's sounds.
 std::vector<uint8_t> Mp3Bytes() {
-  std::vector<uint8_t> b = {0xFF, 0xFB, 0x90, 0x64};
-  b.resize(417, 0);
+  std::vector<float> tone(44100 / 5);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = (i / 50) % 2 ? 0.3f : -0.3f;
+  return art::EncodeMp3(tone, 64);
+}
+
+// An ID3v2 tag of `size` bytes after its header, then `rest`.
+std::vector<uint8_t> Tagged(size_t size, const std::vector<uint8_t>& rest) {
+  std::vector<uint8_t> b = {'I', 'D', '3', 4, 0, 0, uint8_t(size >> 21 & 0x7F), uint8_t(size >> 14 & 0x7F),
+                            uint8_t(size >> 7 & 0x7F), uint8_t(size & 0x7F)};
+  b.resize(10 + size, 0);
+  b.insert(b.end(), rest.begin(), rest.end());
   return b;
 }
 
@@ -44,18 +54,23 @@ TEST_F(Channels, AFailedOpenLeavesTheChannelClosedAndSilent) {
 }
 
 TEST_F(Channels, EveryFileIsCheckedBeforeItOpens) {
-  std::vector<uint8_t> id3 = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 2, 0, 0};
-  auto mp3 = Mp3Bytes();
-  id3.insert(id3.end(), mp3.begin(), mp3.end());
+  const auto mp3 = Mp3Bytes();
   struct Case {
     std::string file;
     std::string error;  // empty: accepted
   };
   const std::vector<Case> cases = {
-      {dir.Write("plain.mp3", Mp3Bytes()), ""},
-      {dir.Write("tagged.mp3", id3), ""},
+      {dir.Write("plain.mp3", mp3), ""},
+      {dir.Write("tagged.mp3", Tagged(2, mp3)), ""},
+      // A cover picture in the tag puts the first frame past the first part read.
+      {dir.Write("large-tag.mp3", Tagged(300 * 1024, mp3)), ""},
+      {dir.Write("tag-only.mp3", Tagged(20, {})), "is damaged"},
+      {dir.Write("tag-and-text.mp3", Tagged(20, std::vector<uint8_t>(3000, 'x'))), "is damaged"},
+      {dir.Write("first-bytes.mp3", {mp3.begin(), mp3.begin() + 10}), "is damaged"},
       {dir.Write("empty.mp3", {}), "is empty"},
-      {dir.Write("text.mp3", std::vector<uint8_t>(500, 'x')), "not in a format the sound system can play"},
+      {dir.Write("text.mp3", std::vector<uint8_t>(500, 'x')), "is not MP3 data"},
+      {dir.Write("riff.mp3", WavBytes()), "is not MP3 data"},
+      {dir.Write("keyed.mp3", BitmapBytes(8, 8, Solid(8, 8, 0xFFFF00FF))), "is not MP3 data"},
       {(dir.path / "missing.mp3").string(), "No such file or directory"},
   };
   for (const Case& k : cases) {
