@@ -70,52 +70,60 @@ PicturePtr DecodeJpeg(const std::vector<uint8_t>& bytes) {
     throw GameError("JPEG error #" + std::to_string(err.code));
   }
   jpeg_create_decompress(&cinfo);
-  cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
-  jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  if (!PictureSizeAllowed(cinfo.image_width, cinfo.image_height)) {
-    Fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_OUT_OF_MEMORY);
-  }
-  // Four-channel pictures come out as CMYK (libjpeg turns YCCK into it). Adobe's programs store
-  // them inverted and say so in their own marker; others store plain ink amounts.
-  const bool fourChannels = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-  const bool inverted = cinfo.saw_Adobe_marker;
-  cinfo.out_color_space = fourChannels ? JCS_CMYK : JCS_RGB;
-  jpeg_start_decompress(&cinfo);
-  // A progressive picture has all its data read by now; one whose data stops before a
-  // component's first scan has nothing decoded in that component.
-  if (cinfo.progressive_mode && cinfo.coef_bits) {
-    for (int ci = 0; ci < cinfo.num_components; ++ci) {
-      if (cinfo.coef_bits[ci][0] < 0 && !err.dataLostCode) err.dataLostCode = JWRN_HIT_MARKER;
+  // libjpeg's failures jump back above; a C++ allocation that fails on the way (the picture, the
+  // row) throws instead, and the decompressor must not outlive it. No object with a destructor is
+  // made inside, so a jump out of this block skips nothing.
+  try {
+    cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    if (!PictureSizeAllowed(cinfo.image_width, cinfo.image_height)) {
+      Fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_OUT_OF_MEMORY);
     }
-  }
-  const int channels = cinfo.output_components;
-  pic->width = static_cast<int>(cinfo.output_width);
-  pic->height = static_cast<int>(cinfo.output_height);
-  pic->argb.resize(static_cast<size_t>(pic->width) * pic->height);
-  row.resize(static_cast<size_t>(pic->width) * channels);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    if (err.dataLostCode) break;
-    JSAMPROW rows[1] = {row.data()};
-    const int y = static_cast<int>(cinfo.output_scanline);
-    jpeg_read_scanlines(&cinfo, rows, 1);
-    uint32_t* out = &pic->argb[static_cast<size_t>(y) * pic->width];
-    const uint8_t* p = row.data();
-    for (int x = 0; x < pic->width; ++x, p += channels) {
-      if (channels == 3) {
-        out[x] = Rgb(p[0], p[1], p[2]);
-      } else {
-        // Light left after cyan, magenta, yellow and black ink: (1 - C) * (1 - K) per channel.
-        const int c = inverted ? p[0] : 255 - p[0], m = inverted ? p[1] : 255 - p[1];
-        const int yl = inverted ? p[2] : 255 - p[2], k = inverted ? p[3] : 255 - p[3];
-        out[x] = Rgb(c * k / 255, m * k / 255, yl * k / 255);
+    // Four-channel pictures come out as CMYK (libjpeg turns YCCK into it). Adobe's programs store
+    // them inverted and say so in their own marker; others store plain ink amounts.
+    const bool fourChannels = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    const bool inverted = cinfo.saw_Adobe_marker;
+    cinfo.out_color_space = fourChannels ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    // A progressive picture has all its data read by now; one whose data stops before a
+    // component's first scan has nothing decoded in that component.
+    if (cinfo.progressive_mode && cinfo.coef_bits) {
+      for (int ci = 0; ci < cinfo.num_components; ++ci) {
+        if (cinfo.coef_bits[ci][0] < 0 && !err.dataLostCode) err.dataLostCode = JWRN_HIT_MARKER;
       }
     }
+    const int channels = cinfo.output_components;
+    pic->width = static_cast<int>(cinfo.output_width);
+    pic->height = static_cast<int>(cinfo.output_height);
+    pic->argb.resize(static_cast<size_t>(pic->width) * pic->height);
+    row.resize(static_cast<size_t>(pic->width) * channels);
+    while (cinfo.output_scanline < cinfo.output_height) {
+      if (err.dataLostCode) break;
+      JSAMPROW rows[1] = {row.data()};
+      const int y = static_cast<int>(cinfo.output_scanline);
+      jpeg_read_scanlines(&cinfo, rows, 1);
+      uint32_t* out = &pic->argb[static_cast<size_t>(y) * pic->width];
+      const uint8_t* p = row.data();
+      for (int x = 0; x < pic->width; ++x, p += channels) {
+        if (channels == 3) {
+          out[x] = Rgb(p[0], p[1], p[2]);
+        } else {
+          // Light left after cyan, magenta, yellow and black ink: (1 - C) * (1 - K) per channel.
+          const int c = inverted ? p[0] : 255 - p[0], m = inverted ? p[1] : 255 - p[1];
+          const int yl = inverted ? p[2] : 255 - p[2], k = inverted ? p[3] : 255 - p[3];
+          out[x] = Rgb(c * k / 255, m * k / 255, yl * k / 255);
+        }
+      }
+    }
+    if (err.dataLostCode) {
+      Fail(reinterpret_cast<j_common_ptr>(&cinfo), err.dataLostCode);
+    }
+    jpeg_finish_decompress(&cinfo);
+  } catch (...) {
+    jpeg_destroy_decompress(&cinfo);
+    throw;
   }
-  if (err.dataLostCode) {
-    Fail(reinterpret_cast<j_common_ptr>(&cinfo), err.dataLostCode);
-  }
-  jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   return pic;
 }
