@@ -28,6 +28,14 @@ struct MissingCombatFileTest : CombatScene {
   void TearDown() override { folder.reset(); }
   void Remove(const char* file) { ASSERT_TRUE(folder->Remove(file)) << file; }
   void Restore(const char* file) { folder->Restore(file); }
+  // The shot that kills the enemy on the last screen, where it leaves the coin: the enemy at 600
+  // lies behind the character at 900, so the first tick hits.
+  void StartKillingShotOnLastScreen() {
+    s.ScreenNo = 3;
+    Bar.Width = 51;
+    P.Left = 900;
+    StartShot(f);
+  }
 
   static bool Names(const std::string& shown, const char* file) { return shown.find(file) != std::string::npos; }
 };
@@ -98,10 +106,7 @@ TEST_F(MissingCombatFileTest, BulletPictureIsReadOnlyWhenTheShotIsPutInPlace) {
 
 TEST_F(MissingCombatFileTest, UnreadableCoinStillCompletesTheDeathAndIsReportedAfterIt) {
   Remove(kCoinPicture);
-  s.ScreenNo = 3;
-  Bar.Width = 51;
-  P.Left = 900;  // the enemy at 600 lies behind: the first tick hits
-  StartShot(f);
+  StartKillingShotOnLastScreen();
   TakeSounds();
   f.StrelaTimer.OnTimer();
   ASSERT_EQ(errors.size(), 1u);
@@ -127,10 +132,7 @@ TEST_F(MissingCombatFileTest, UnreadableCoinStillCompletesTheDeathAndIsReportedA
 TEST_F(MissingCombatFileTest, UnreadableCoinAndDeathSoundReportTheCoin) {
   Remove(kCoinPicture);
   Remove(beach.enemyDeath);
-  s.ScreenNo = 3;
-  Bar.Width = 51;
-  P.Left = 900;
-  StartShot(f);
+  StartKillingShotOnLastScreen();
   f.StrelaTimer.OnTimer();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_TRUE(Names(errors[0], kCoinPicture)) << errors[0];
