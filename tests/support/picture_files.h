@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,14 +27,15 @@ inline std::vector<uint8_t> JpegBytes(int w, int h, const std::vector<uint32_t>&
   return art::EncodeJpeg(w, h, ToRgb(argb), 95);
 }
 
-// A scratch folder that the test removes again.
+// A scratch folder of its own that the test removes again. mkdtemp makes the
+// name unique across processes: ctest runs several copies of one test binary
+// at once, and under the sanitizers their addresses and rand() all agree.
 struct ScratchDir {
   std::filesystem::path path;
   ScratchDir() {
-    path = std::filesystem::temp_directory_path() /
-           ("kladivo-test-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" +
-            std::to_string(std::rand()));
-    std::filesystem::create_directories(path);
+    std::string name = (std::filesystem::temp_directory_path() / "kladivo-test-XXXXXX").string();
+    if (!mkdtemp(name.data())) throw std::filesystem::filesystem_error("mkdtemp", name, std::error_code(errno, std::generic_category()));
+    path = name;
   }
   ~ScratchDir() { std::filesystem::remove_all(path); }
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
