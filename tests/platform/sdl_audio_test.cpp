@@ -5,6 +5,7 @@
 #include <lame/lame.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -90,6 +91,25 @@ TEST_F(MixerTest, EffectsPlayOnTheirOwnChannelAndStopWhenClosed) {
   mixer->Close(2);
   EXPECT_EQ(Mix_Playing(2), 0);
   EXPECT_EQ(Mix_Playing(3), 1) << "closing one channel leaves the others playing";
+}
+
+TEST_F(MixerTest, AnEffectIsDecodedWhileItPlaysNotWhenItOpens) {
+  const fs::path longSound = dir / "long.mp3";
+  WriteBytes(longSound, ToneBytes(20));
+  mixer->Open(1, longSound.string());
+  mixer->Play(1);
+  EXPECT_EQ(Mix_Playing(1), 1);
+  // The chunk the mixer plays is a second of silence; the decoded sound goes over it into the
+  // mix as it plays.
+  const Mix_Chunk* chunk = Mix_GetChunk(1);
+  ASSERT_NE(chunk, nullptr);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+  EXPECT_EQ(chunk->alen, Uint32(rate * channels * 2));
+  EXPECT_EQ(std::count(chunk->abuf, chunk->abuf + chunk->alen, 0), chunk->alen);
+  mixer->Close(1);
+  EXPECT_EQ(Mix_Playing(1), 0);
 }
 
 TEST_F(MixerTest, TheMusicChannelStreamsAndStopsWhenClosed) {

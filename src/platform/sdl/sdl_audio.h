@@ -15,7 +15,8 @@ class MixerAudio : public AudioOutput {
  public:
   static constexpr int kChannels = 6;
   // MP6 plays the level music, 45-60 s long: decoding it whole on open stalls the game for a
-  // quarter of a second, so that channel streams its file instead.
+  // quarter of a second, so the mixer streams that channel's file. The effect channels decode
+  // their sound while it plays, for the same reason: a player's long file must not stall either.
   static constexpr int kStreamedChannel = 5;
   // Six sounds at full scale would clip; at a sixth each their sum never can.
   static constexpr int kChannelVolume = MIX_MAX_VOLUME / kChannels;
@@ -32,7 +33,11 @@ class MixerAudio : public AudioOutput {
   void CloseAll();
 
  private:
-  Mix_Chunk* chunks_[kChannels] = {};
+  struct EffectStream;
+  static std::unique_ptr<EffectStream> OpenEffectStream(const std::string& path);
+
+  std::unique_ptr<EffectStream> effects_[kChannels];
+  Mix_Chunk* chunks_[kChannels] = {};  // where the mixer decodes an effect whole instead
   Mix_Music* music_ = nullptr;
 };
 
