@@ -25,18 +25,19 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test;
 
-// A 440 Hz tone as MP3 bytes.
-std::vector<uint8_t> ToneBytes(double seconds = 0.5) {
-  const int rate = 44100, n = static_cast<int>(rate * seconds);
-  std::vector<short> pcm(n);
+// A 440 Hz tone as MP3 bytes (in stereo the right side a fifth higher).
+std::vector<uint8_t> ToneBytes(double seconds = 0.5, int rate = 44100, int channels = 1) {
+  const int n = static_cast<int>(rate * seconds);
+  std::vector<short> pcm(n), right(n);
   for (int i = 0; i < n; ++i) pcm[i] = static_cast<short>(8000 * std::sin(2 * M_PI * 440.0 * i / rate));
+  for (int i = 0; i < n; ++i) right[i] = static_cast<short>(8000 * std::sin(2 * M_PI * 660.0 * i / rate));
   lame_t l = lame_init();
   lame_set_in_samplerate(l, rate);
-  lame_set_num_channels(l, 1);
-  lame_set_mode(l, MONO);
+  lame_set_num_channels(l, channels);
+  lame_set_mode(l, channels == 1 ? MONO : STEREO);
   lame_init_params(l);
   std::vector<unsigned char> out(n + 100000);
-  int w = lame_encode_buffer(l, pcm.data(), pcm.data(), n, out.data(), static_cast<int>(out.size()));
+  int w = lame_encode_buffer(l, pcm.data(), channels == 1 ? pcm.data() : right.data(), n, out.data(), static_cast<int>(out.size()));
   w += lame_encode_flush(l, out.data() + w, static_cast<int>(out.size()) - w);
   lame_close(l);
   out.resize(static_cast<size_t>(w));
@@ -110,6 +111,147 @@ TEST_F(MixerTest, AnEffectIsDecodedWhileItPlaysNotWhenItOpens) {
   EXPECT_EQ(std::count(chunk->abuf, chunk->abuf + chunk->alen, 0), chunk->alen);
   mixer->Close(1);
   EXPECT_EQ(Mix_Playing(1), 0);
+}
+
+// The sound an effect channel mixes, as the mixer's thread asks for it (in pieces of a buffer's
+// size), up to where the stream says it has ended.
+std::vector<uint8_t> Streamed(EffectStream& s, size_t piece = 4096) {
+  std::vector<uint8_t> out;
+  s.Rewind();
+  while (!s.Ended()) {
+    const size_t at = out.size();
+    out.resize(at + piece);
+    s.Fill(out.data() + at, piece);
+  }
+  while (!out.empty() && out.back() == 0) out.pop_back();  // the silence after the end
+  return out;
+}
+
+std::vector<uint8_t> WholeByTheMixer(const std::string& path) {
+  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  if (!chunk) return {};
+  std::vector<uint8_t> out(chunk->abuf, chunk->abuf + chunk->alen);
+  Mix_FreeChunk(chunk);
+  while (!out.empty() && out.back() == 0) out.pop_back();
+  return out;
+}
+
+// What an effect channel streams is what the mixer would have decoded whole, sample for sample:
+// to the end of a sound, and up to where a damaged or cut one stops, then silence. Where the mixer
+// and the decoder part ways (garbage after the sound, two files joined), the first sound still
+// plays whole and the rest is about as long.
+TEST_F(MixerTest, AStreamedEffectSoundsAsTheWholeDecodedFile) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+  ASSERT_EQ(rate, 44100) << "the table's files are at the device's rate";
+  const std::vector<uint8_t> mono = ToneBytes(1.5), stereo = ToneBytes(1.5, 44100, 2);
+  auto cut = [](std::vector<uint8_t> b, size_t n) { return b.resize(n), b; };
+  auto tail = [](std::vector<uint8_t> b, const std::vector<uint8_t>& more) {
+    return b.insert(b.end(), more.begin(), more.end()), b;
+  };
+  auto spoiled = [](std::vector<uint8_t> b, size_t from, size_t n) {
+    for (size_t i = from; i < from + n; ++i) b[i] ^= 0x5A;
+    return b;
+  };
+  const fs::path path = dir / "effect.mp3";
+  WriteBytes(path, mono);
+  const std::vector<uint8_t> monoWhole = WholeByTheMixer(path.string());
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool exact;
+  } cases[] = {
+      {"mono", mono, true},
+      {"stereo", stereo, true},
+      {"cut in half", cut(mono, mono.size() / 2), true},
+      {"cut in the middle of a frame", cut(stereo, stereo.size() / 3 + 77), true},
+      {"a damaged stretch in the middle", spoiled(stereo, stereo.size() / 2, 600), true},
+      {"a damaged tail", spoiled(mono, mono.size() - 900, 900), true},
+      {"garbage after the sound", tail(mono, Garbage(5000)), false},
+      {"two sounds joined", tail(mono, stereo), false},
+      {"two sounds at other rates joined", tail(mono, ToneBytes(1.0, 22050, 1)), false},
+  };
+  const size_t tenthOfASecond = size_t(rate / 10) * size_t(channels) * 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(path, c.bytes);
+    const std::vector<uint8_t> whole = WholeByTheMixer(path.string());
+    ASSERT_GT(whole.size(), tenthOfASecond) << "the mixer plays some of it";
+    auto s = EffectStream::Open(path.string(), rate, channels);
+    ASSERT_NE(s, nullptr);
+    // In the mixer's pieces, and in the smallest ones, where a frame's samples straddle many.
+    for (size_t piece : {size_t(4096), size_t(4)}) {
+      const std::vector<uint8_t> streamed = Streamed(*s, piece);
+      if (c.exact) {
+        ASSERT_EQ(streamed.size(), whole.size()) << "pieces of " << piece;
+        EXPECT_TRUE(streamed == whole) << "pieces of " << piece;
+      } else {
+        ASSERT_GE(streamed.size(), monoWhole.size()) << "pieces of " << piece;
+        EXPECT_TRUE(std::equal(monoWhole.begin(), monoWhole.end(), streamed.begin())) << "pieces of " << piece;
+        EXPECT_NEAR(double(streamed.size()), double(whole.size()), double(tenthOfASecond)) << "pieces of " << piece;
+      }
+    }
+  }
+}
+
+// A file at another rate is decoded to the device's rate: about as long as the mixer makes it.
+TEST_F(MixerTest, AStreamedEffectAtAnotherRateLastsAsLong) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+  const double twentiethOfASecond = rate / 20.0 * channels * 2;
+  for (int fileRate : {22050, 32000, 48000}) {
+    SCOPED_TRACE(fileRate);
+    const fs::path path = dir / "rate.mp3";
+    WriteBytes(path, ToneBytes(1.0, fileRate, 1));
+    const size_t whole = WholeByTheMixer(path.string()).size();
+    auto s = EffectStream::Open(path.string(), rate, channels);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(double(Streamed(*s).size()), double(whole), twentiethOfASecond);
+  }
+}
+
+// Played again, a stream starts from its beginning: after part of it, after its end, and after a
+// change of rate in the file, which leaves the decoder in another state than a fresh one.
+TEST_F(MixerTest, AStreamedEffectPlayedAgainStartsFromItsBeginning) {
+  std::vector<uint8_t> joined = ToneBytes(0.3, 44100, 2), low = ToneBytes(0.3, 22050, 1);
+  joined.insert(joined.end(), low.begin(), low.end());
+  const fs::path path = dir / "again.mp3";
+  WriteBytes(path, joined);
+  auto s = EffectStream::Open(path.string(), 44100, 2);
+  ASSERT_NE(s, nullptr);
+  const std::vector<uint8_t> first = Streamed(*s);
+  for (size_t readBefore : {size_t(0), size_t(3000), size_t(100000), size_t(1000000)}) {
+    SCOPED_TRACE(readBefore);
+    s->Rewind();
+    std::vector<uint8_t> part(readBefore);
+    s->Fill(part.data(), part.size());
+    EXPECT_TRUE(Streamed(*s) == first);
+  }
+}
+
+// Opening, playing and closing every effect channel over and over while the mixer's thread mixes
+// them: a decoder freed while that thread still reads it shows here (under a sanitizer build) or as
+// a crash.
+TEST_F(MixerTest, EffectChannelsOpenAndCloseWhileTheMixerPlaysThem) {
+  const std::string longer = (dir / "longer.mp3").string();
+  WriteBytes(longer, ToneBytes(3.0, 44100, 2));
+  for (int round = 0; round < 200; ++round) {
+    for (int ch = 0; ch < MixerAudio::kStreamedChannel; ++ch) {
+      const int which = (round + ch) % 3;
+      if (which == 2) {
+        mixer->Close(ch);
+        continue;
+      }
+      mixer->Open(ch, which == 0 ? tone : longer);
+      mixer->Play(ch);
+      EXPECT_EQ(Mix_Playing(ch), 1);
+    }
+    if (round % 20 == 0) SDL_Delay(30);  // let the mixer's thread run over open channels
+  }
+  mixer->CloseAll();
+  for (int ch = 0; ch < MixerAudio::kChannels; ++ch) EXPECT_EQ(Mix_Playing(ch), 0) << "MP" << ch + 1;
 }
 
 TEST_F(MixerTest, TheMusicChannelStreamsAndStopsWhenClosed) {

@@ -3,11 +3,6 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
-#include <mpg123.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <new>
 
 #include "toolkit/error.h"
 
@@ -40,77 +35,34 @@ bool TryOpenDevice(std::string& reason) {
 
 }  // namespace
 
-// An effect's decoder and the silent chunk that carries it through the mixer: the mixer plays the
-// chunk in a loop, and the channel's effect writes the decoded sound over it, then silence.
-struct MixerAudio::EffectStream {
-  mpg123_handle* decoder = nullptr;
-  void* silence = nullptr;  // a second of zeros, never written
-  Mix_Chunk* chunk = nullptr;
-  bool ended = false;
-
-  ~EffectStream() {
-    if (chunk) Mix_FreeChunk(chunk);
-    std::free(silence);
-    if (decoder) {
-      mpg123_close(decoder);
-      mpg123_delete(decoder);
-    }
-  }
-
-  // Runs on the mixer's thread while the chunk plays.
-  static void Fill(int, void* stream, int len, void* self) {
-    auto* s = static_cast<EffectStream*>(self);
-    auto* out = static_cast<unsigned char*>(stream);
-    size_t filled = 0, want = static_cast<size_t>(len);
-    while (filled < want && !s->ended) {
-      size_t done = 0;
-      const int rc = mpg123_read(s->decoder, out + filled, want - filled, &done);
-      filled += done;
-      if ((rc != MPG123_OK && rc != MPG123_NEW_FORMAT) || done == 0) s->ended = true;
-    }
-    std::memset(out + filled, 0, want - filled);
-  }
-};
-
 MixerAudio::MixerAudio() {
   Mix_AllocateChannels(kChannels);
   Mix_Volume(-1, kChannelVolume);
   Mix_VolumeMusic(kChannelVolume);
-}
-
-MixerAudio::~MixerAudio() { CloseAll(); }
-
-// Opens an effect for streaming; null where the device's layout is one the decoder does not write
-// (more than two channels), so that the mixer decodes the file itself.
-std::unique_ptr<MixerAudio::EffectStream> MixerAudio::OpenEffectStream(const std::string& path) {
-  int rate = 0, channels = 0;
+  // The silence every streamed effect is written over: a second of it, looped by the mixer. One
+  // chunk serves all the effect channels, since nothing ever writes into it.
+  int channels = 0;
   Uint16 format = 0;
-  if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS || channels < 1 || channels > 2) {
-    return nullptr;
+  if (Mix_QuerySpec(&rate_, &format, &channels) && format == AUDIO_S16SYS && channels >= 1 && channels <= 2) {
+    channels_ = channels;
+    silence_.assign(static_cast<size_t>(rate_) * static_cast<size_t>(channels) * 2, 0);
+    silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
   }
-  static const bool ready = mpg123_init() == MPG123_OK;
-  auto s = std::make_unique<EffectStream>();
-  int err = MPG123_OK;
-  if (ready) s->decoder = mpg123_new(nullptr, &err);
-  if (!s->decoder) throw std::bad_alloc();
-  mpg123_param(s->decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-  mpg123_format_none(s->decoder);
-  mpg123_format(s->decoder, rate, channels == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  long fileRate = 0;
-  int fileChannels = 0, encoding = 0;
-  if (mpg123_open(s->decoder, path.c_str()) != MPG123_OK ||
-      mpg123_getformat(s->decoder, &fileRate, &fileChannels, &encoding) != MPG123_OK) {
-    throw GameError(mpg123_strerror(s->decoder));
-  }
-  // Neither the sound's length nor its samples are known here: finding them means reading the whole
-  // file. The chunk is a second of silence played over and over until the channel is closed.
-  const uint32_t bytes = static_cast<uint32_t>(rate) * static_cast<uint32_t>(channels) * 2;
-  s->silence = std::calloc(bytes, 1);
-  if (!s->silence) throw std::bad_alloc();
-  s->chunk = Mix_QuickLoad_RAW(static_cast<Uint8*>(s->silence), bytes);
-  if (!s->chunk) throw std::bad_alloc();
-  return s;
 }
+
+MixerAudio::~MixerAudio() {
+  CloseAll();
+  if (silentChunk_) Mix_FreeChunk(silentChunk_);
+}
+
+namespace {
+
+// Runs on the mixer's thread, under its lock, as the channel's silent chunk is mixed.
+void FillEffect(int, void* stream, int len, void* effect) {
+  static_cast<EffectStream*>(effect)->Fill(static_cast<unsigned char*>(stream), static_cast<size_t>(len));
+}
+
+}  // namespace
 
 void MixerAudio::Open(int channel, const std::string& path) {
   if (channel < 0 || channel >= kChannels) return;
@@ -121,7 +73,7 @@ void MixerAudio::Open(int channel, const std::string& path) {
     if (!music_) RaiseMixerError();
     return;
   }
-  effects_[channel] = OpenEffectStream(path);
+  if (silentChunk_) effects_[channel] = EffectStream::Open(path, rate_, channels_);
   if (!effects_[channel]) {
     chunks_[channel] = Mix_LoadWAV(path.c_str());
     if (!chunks_[channel]) RaiseMixerError();
@@ -138,9 +90,11 @@ void MixerAudio::Close(int channel) {
     }
     return;
   }
-  // Halting takes the channel's effect away under the mixer's lock: the decoder is then free.
+  // Both calls take the mixer's lock: once they return, the mixer's thread no longer reaches the
+  // decoder, and it can go.
   if (effects_[channel]) {
     Mix_HaltChannel(channel);
+    Mix_UnregisterAllEffects(channel);
     effects_[channel].reset();
   }
   if (chunks_[channel]) {
@@ -158,14 +112,16 @@ void MixerAudio::Play(int channel) {
   }
   if (EffectStream* s = effects_[channel].get()) {
     Mix_HaltChannel(channel);
-    mpg123_seek(s->decoder, 0, SEEK_SET);
-    s->ended = false;
-    Mix_RegisterEffect(channel, &EffectStream::Fill, nullptr, s);
-    Mix_PlayChannel(channel, s->chunk, -1);
+    Mix_UnregisterAllEffects(channel);
+    s->Rewind();
+    // The silence loops until the channel is closed: after the sound's end the channel stays open
+    // and silent, as a player's device does.
+    if (Mix_RegisterEffect(channel, &FillEffect, nullptr, s)) Mix_PlayChannel(channel, silentChunk_, -1);
     return;
   }
   if (chunks_[channel]) Mix_PlayChannel(channel, chunks_[channel], 0);
 }
+
 void MixerAudio::CloseAll() {
   for (int c = 0; c < kChannels; ++c) Close(c);
 }

@@ -6,7 +6,9 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "platform/sdl/effect_stream.h"
 #include "toolkit/audio_output.h"
 
 namespace kl {
@@ -33,9 +35,9 @@ class MixerAudio : public AudioOutput {
   void CloseAll();
 
  private:
-  struct EffectStream;
-  static std::unique_ptr<EffectStream> OpenEffectStream(const std::string& path);
-
+  int rate_ = 0, channels_ = 0;
+  std::vector<Uint8> silence_;
+  Mix_Chunk* silentChunk_ = nullptr;  // null where the device's layout is one we do not decode to
   std::unique_ptr<EffectStream> effects_[kChannels];
   Mix_Chunk* chunks_[kChannels] = {};  // where the mixer decodes an effect whole instead
   Mix_Music* music_ = nullptr;
