@@ -67,6 +67,7 @@ void HammerHit(TForm1& f) {
   if (k.Left < Add(RightOf(p), 5) && RightOf(k) > Sub(p.Left, 5) && k.Top > Sub(360, p.Height)) {
     f.Postava.Left = 10;
     f.Postava.Top = kGroundLineTop;
+    if (f.state.OnWall == 1) f.state.HitOnWall = 1;
   }
 }
 

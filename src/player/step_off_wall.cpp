@@ -14,9 +14,11 @@ constexpr int32_t kDropStep = 5;
 constexpr int32_t kDropDrift = 3;
 
 // A rising jump or bounce would cancel the sink tick for tick and hang in the air for ever, so
-// the character is held from sinking until the rise has turned; then both fall together.
-void Sink(TForm1& f) {
-  if (RiseUnderWay(f.state)) return;
+// the character is held from sinking until the rise has turned; then both fall together. Not
+// after a hammer hit on the wall: the hit has put the character on the ground, and this tick ends
+// the watch there, also when a jump asked for on the wall has risen 5 px since.
+void Sink(TForm1& f, bool afterHit) {
+  if (RiseUnderWay(f.state) && !afterHit) return;
   f.Postava.Top = Add(f.Postava.Top, kDropStep);
 }
 
@@ -27,6 +29,8 @@ void zoskokTimer(TForm1& f) {
   GameState& s = f.state;
   Sprite& p = f.Postava;
   const Sprite& w = f.murik;
+  const bool afterHit = s.HitOnWall == 1;
+  s.HitOnWall = 0;
   if (s.OnWall != 1) return;
   s.StepOffTicks = Add(s.StepOffTicks, 1);
   if (s.WallLanded != 1) return;
@@ -36,13 +40,13 @@ void zoskokTimer(TForm1& f) {
     if (s.StepOffTicks == 1) s.StepOffRight = 1;
     if (s.StepOffRight == 1) p.Left = Add(p.Left, kDropDrift);
     SetPose(f, Pose::WalkingRight);
-    Sink(f);
+    Sink(f, afterHit);
   }
   if (RightOf(p) <= w.Left && BottomOf(p) >= w.Top) {
     if (s.StepOffTicks == 1) s.StepOffLeft = 1;
     if (s.StepOffLeft == 1) p.Left = Sub(p.Left, kDropDrift);
     SetPose(f, Pose::WalkingLeft);
-    Sink(f);
+    Sink(f, afterHit);
   }
   if (BottomOf(p) >= f.Platforma.Top) {
     p.Top = Sub(f.Platforma.Top, p.Height);

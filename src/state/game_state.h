@@ -18,6 +18,9 @@ struct GameState {
   uint8_t StepOffLeft = 0;
   uint8_t StepOffRight = 0;
   int32_t StepOffTicks = 0;
+  // The hammer put the character on the ground while the drop's watch ran: the watch's next tick
+  // ends it there, even under a jump asked for on the wall that has begun to rise since.
+  uint8_t HitOnWall = 0;
   int32_t EnemyBaseX = 0;
   int32_t EnemyPlaced = 0;
   int32_t EnemyAlive = 0;

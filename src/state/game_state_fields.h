@@ -28,6 +28,7 @@ inline constexpr GameStateField kGameStateFields[] = {
     {"StepOffLeft", nullptr, &GameState::StepOffLeft},
     {"StepOffRight", nullptr, &GameState::StepOffRight},
     {"StepOffTicks", &GameState::StepOffTicks},
+    {"HitOnWall", nullptr, &GameState::HitOnWall},
     {"EnemyBaseX", &GameState::EnemyBaseX},
     {"EnemyPlaced", &GameState::EnemyPlaced},
     {"EnemyAlive", &GameState::EnemyAlive},

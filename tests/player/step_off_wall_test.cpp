@@ -147,6 +147,55 @@ TEST_F(StepOffTest, HammerOnTheWallSendsTheCharacterBackAndTheWatchEnds) {
   }
 }
 
+// The hammer catches the character with a jump asked for: on the wall (W and the hit in one key
+// press), or in a drop with a jump already rising. The hit puts it on the ground, and the drop's
+// next tick ends the watch there whichever timer ticks first: no jump follows.
+TEST_F(StepOffTest, HammerHitWithAJumpAskedForEndsTheWatchInEitherTickOrder) {
+  struct Case {
+    const char* name;
+    bool inTheDrop;
+    bool jumpTicksFirst;
+  } cases[] = {
+      {"on the wall, the jump's tick first", false, true},
+      {"on the wall, the drop's tick first", false, false},
+      {"in the drop, the jump's tick first", true, true},
+      {"in the drop, the drop's tick first", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WallAt(300);
+    StandOnWall(400);
+    s.Jumping = s.JumpFalling = 0;
+    if (c.inTheDrop) {
+      P.Left = 520;  // wholly right of the wall, bottom below its top
+      P.Top = 350;
+      Key(kKeyW);
+      SkokTimerTimer(f);
+      ASSERT_EQ(P.Top, 345);
+    }
+    K.Left = P.Left;
+    K.Top = 300;
+    Key(kKeyW);
+    K.Top = -500;
+    ASSERT_EQ(P.Left, 10);
+    ASSERT_EQ(P.Top, 402);
+    ASSERT_EQ(s.Jumping, 1);
+    if (c.jumpTicksFirst) {
+      SkokTimerTimer(f);
+      EXPECT_EQ(P.Top, 397);
+    }
+    zoskokTimer(f);
+    EXPECT_EQ(P.Top, 402);
+    EXPECT_EQ(s.OnWall, 0);
+    EXPECT_EQ(s.Jumping, 0);
+    EXPECT_EQ(s.JumpFalling, 0);
+    EXPECT_EQ(Picture(), PoseFile(Pose::WalkingLeft));
+    Ticks(100, SkokTimerTimer);
+    EXPECT_EQ(P.Top, 402) << "no jump after the watch has ended";
+    EXPECT_EQ(s.HitOnWall, 0);
+  }
+}
+
 TEST_F(StepOffTest, FallingJumpAndDropAddUpAndTheDropCanEndTheJump) {
   WallAt(300);
   P.Left = 500;

@@ -38,7 +38,8 @@ const std::string kOnWallAt470 =  // the wall spans 300..500; the character stan
 const char* kLevel2 = "move 1050 490\nclick 1050 490\n";
 
 std::vector<Case> Cases() {
-  const std::string walkingRight = PoseFile(Pose::WalkingRight), standingLeft = PoseFile(Pose::StandingLeft);
+  const std::string walkingRight = PoseFile(Pose::WalkingRight), standingLeft = PoseFile(Pose::StandingLeft),
+                    walkingLeft = PoseFile(Pose::WalkingLeft);
   const LevelRow& space = *LevelRowFor(2);
   return {
       // Jump at 1005, rising from 1010; hit at 1055 (Top 377): back at Left 10, Top 402, still rising.
@@ -98,6 +99,25 @@ std::vector<Case> Cases() {
                    "wait 1005\nkey 68\nkey 87\nwait 1000\ndump\n"),
        {{0, "/sprites/Postava/Top", 402}, {0, "/GameState/OnWall", 0}, {0, "/GameState/Jumping", 0},
         {0, "/GameState/JumpFalling", 1}},
+       {}},
+      // Standing on the wall with the hammer low, W: the jump request, then the hit puts the
+      // character at Left 10, Top 402 with the jump about to rise. Whichever timer ticks first, the
+      // drop's next tick ends the watch there: a 5-px sink in the walking-left pose, back at Top
+      // 402, the jump cleared, no jump at all. Setting one timer's interval at 1005 (to another value
+      // and back, which restarts its period) puts its ticks 5 ms after the other's.
+      {"a hammer hit on the wall with W, the jump's tick first: put down at once, no jump",
+       SceneScript(kOnWallAt470 + kHammerLow + "set Kladivo.Left 450\nwait 1005\nset zoskok.Interval 9\nset zoskok.Interval 10\nkey 87\n" +
+                   kHammerAway + "wait 11\ndump\nwait 400\ndump\n"),
+       {{0, "/sprites/Postava/Left", 10}, {0, "/sprites/Postava/Top", 402}, {0, "/GameState/OnWall", 0},
+        {0, "/GameState/Jumping", 0}, {0, "/GameState/JumpFalling", 0}, {0, "/sprites/Postava/Picture", walkingLeft},
+        {1, "/sprites/Postava/Top", 402}, {1, "/GameState/Jumping", 0}, {1, "/GameState/JumpBaseTop", 302}},
+       {}},
+      {"a hammer hit on the wall with W, the drop's tick first: put down at once, no jump",
+       SceneScript(kOnWallAt470 + kHammerLow + "set Kladivo.Left 450\nwait 1005\nset SkokTimer.Interval 9\nset SkokTimer.Interval 10\nkey 87\n" +
+                   kHammerAway + "wait 6\ndump\nwait 400\ndump\n"),
+       {{0, "/sprites/Postava/Left", 10}, {0, "/sprites/Postava/Top", 402}, {0, "/GameState/OnWall", 0},
+        {0, "/GameState/Jumping", 0}, {0, "/GameState/JumpFalling", 0}, {0, "/sprites/Postava/Picture", walkingLeft},
+        {1, "/sprites/Postava/Top", 402}, {1, "/GameState/Jumping", 0}, {1, "/GameState/JumpBaseTop", 302}},
        {}},
       // Falling onto the wall at Left 1160: the same tick lays out the next screen, and the drop's
       // first watched tick finds the character at Left 10, wholly left of the new wall.

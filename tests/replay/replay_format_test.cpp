@@ -14,7 +14,7 @@ TEST(ReplayFormat, DumpShowsEveryFieldSpriteTimerAndTheWindow) {
   ASSERT_EQ(dumps.size(), 1u);
   const Json& d = dumps[0];
   EXPECT_EQ(d["t"], 1000);
-  EXPECT_EQ(d["GameState"].size(), 29u);
+  EXPECT_EQ(d["GameState"].size(), 30u);
   EXPECT_EQ(d["GameState"]["ScreenNo"], 1);
   EXPECT_EQ(d["GameState"]["LevelOpen"], Json::array({1, 1, 1, 1, 1}));
   EXPECT_EQ(d["sprites"].size(), 15u);
