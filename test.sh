@@ -22,3 +22,8 @@ if [[ -x tests/e2e/run.sh ]]; then
   echo "== End to end: the real game in a virtual display"
   tests/e2e/run.sh build
 fi
+
+if [[ -x bench/run.sh ]]; then
+  echo "== The benchmark in its short check mode (it runs; its figures are not judged)"
+  bench/run.sh build --check
+fi

@@ -8,7 +8,7 @@
 #     starts; the floor program under the same loads.
 #   --check (for the test suite, about 20 s): every step for a few seconds, only to show that the
 #     benchmark works; its figures mean nothing and nothing is asserted about them.
-# Writes the table to stdout and to BUILD_DIR/bench/table.txt.
+# Writes the table to stdout and to BUILD_DIR/bench/table.txt, the raw figures to BUILD_DIR/bench/figures.txt.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ $# -lt 1 || $# -gt 2 || ( $# -eq 2 && "$2" != "--check" ) ]]; then
@@ -183,7 +183,7 @@ measure_play() {
 
 measure_floor() {
   local label=$1 log="$work/floor-$1.log"
-  start_prog "$log" 0 "$work/floor" "$PLAY_S"
+  start_prog "$log" 0 "$work/floor" $((PLAY_S + 30))
   local floor=$prog_pid
   wait_window floor || return 1
   local g0 x0 t0 g1 x1 t1
@@ -191,7 +191,7 @@ measure_floor() {
   sleep $((PLAY_S - 1))
   g1=$(cpu_s "$floor") x1=$(cpu_s "$xvfb_pid") t1=$(now_s)
   note "$label.rss_mb" "$(awk '/VmHWM/ { print $2 / 1024 }' "/proc/$floor/status")"
-  wait "$floor" 2>/dev/null
+  stop_prog "$floor"
   note "$label.cpu" "$(awk "BEGIN { print ($g1 - $g0) * 100 / ($t1 - $t0) }")"
   note "$label.xcpu" "$(awk "BEGIN { print ($x1 - $x0) * 100 / ($t1 - $t0) }")"
   sed -n "s/^floor-stats /$label./p" "$log" >>"$results"
@@ -260,6 +260,7 @@ stop_busy
 echo "bench: load after: $(uptime)" >&2
 
 mkdir -p "$build/bench"
+cp "$results" "$build/bench/figures.txt"
 python3 "$here/table.py" "$results" | tee "$build/bench/table.txt"
 if ((failed)); then
   echo "bench: a step failed (see above)" >&2

@@ -10,7 +10,7 @@ def read(path):
     figures = {}
     for line in open(path):
         words = line.split()
-        if not words or "." not in words[0]:
+        if len(words) < 2 or "." not in words[0]:
             continue
         label, name = words[0].split(".", 1)
         rest = words[1:]
@@ -26,7 +26,7 @@ def read(path):
 
 
 def cell(v, digits=1):
-    if v is None:
+    if not isinstance(v, (int, float)):
         return "-"
     return ("%%.%df" % digits) % v
 
@@ -38,7 +38,8 @@ def main():
 
     def row(name, game_q, floor_q, game_b, floor_b, digits=1, ratio=True):
         def r(a, b):
-            return cell(a / b, 2) if ratio and a is not None and b else "-"
+            ok = all(isinstance(v, (int, float)) for v in (a, b))
+            return cell(a / b, 2) if ratio and ok and b else "-"
         rows.append((name, cell(game_q, digits), cell(floor_q, digits), r(game_q, floor_q),
                      cell(game_b, digits), cell(floor_b, digits), r(game_b, floor_b)))
 
@@ -52,9 +53,9 @@ def main():
             return v[0] / (v[0] + v[1]) if v and v[0] + v[1] else None
         row("%s ticks / nominal" % t, share("quiet"), on_time("floor_quiet"), share("busy"), on_time("floor_busy"),
             4, ratio=False)
-    row("CPU %% of a core, program", g("quiet", "cpu"), g("floor_quiet", "cpu"), g("busy", "cpu"),
+    row("CPU % of a core, program", g("quiet", "cpu"), g("floor_quiet", "cpu"), g("busy", "cpu"),
         g("floor_busy", "cpu"))
-    row("CPU %% of a core, X server", g("quiet", "xcpu"), g("floor_quiet", "xcpu"), g("busy", "xcpu"),
+    row("CPU % of a core, X server", g("quiet", "xcpu"), g("floor_quiet", "xcpu"), g("busy", "xcpu"),
         g("floor_busy", "xcpu"))
 
     def per_s(label, what):

@@ -102,9 +102,13 @@ Cursor Game::CursorAt(int32_t x, int32_t y) {
   return Cursor::crDefault;
 }
 
+void Game::MeasureLabel() { painter_.Measure(form.Label1); }
+
 void Game::Paint(Framebuffer& fb) {
-  painter_.Measure(form.Label1);
+  MeasureLabel();
   painter_.Paint(fb, kButtonFace, form.DrawingOrder());
 }
+
+void Game::Paint(Framebuffer& fb, Area area) { painter_.Paint(fb, kButtonFace, form.DrawingOrder(), area); }
 
 }  // namespace kl

@@ -38,7 +38,11 @@ class Game {
 
   // The pointer's shape over a client point (the map's Cursor over the map, else the default).
   Cursor CursorAt(int32_t x, int32_t y);
+  // The label's size for its caption (what it covers for the mouse and in the frame).
+  void MeasureLabel();
   void Paint(Framebuffer& fb);
+  // Composes only the part `area` of the frame; the label must be measured already.
+  void Paint(Framebuffer& fb, Area area);
 
   ErrorReporter& reporter() { return reporter_; }
 

@@ -5,21 +5,39 @@
 
 namespace kl {
 
-void DrawSprite(Framebuffer& fb, const Sprite& s) {
-  if (!s.picture || s.Width <= 0 || s.Height <= 0) return;
+Area DrawnArea(const Sprite& s, int32_t width, int32_t height) {
+  if (!s.picture || s.Width <= 0 || s.Height <= 0) return {};
   const Picture& p = *s.picture;
-  // Visible part: the picture, the sprite's rectangle and the window, all intersected.
+  // The picture, the sprite's rectangle and the window, all intersected.
   const int64_t x0 = std::max<int64_t>(s.Left, 0);
   const int64_t y0 = std::max<int64_t>(s.Top, 0);
-  const int64_t x1 = std::min<int64_t>({(int64_t)s.Left + std::min(s.Width, p.width), (int64_t)fb.width});
-  const int64_t y1 = std::min<int64_t>({(int64_t)s.Top + std::min(s.Height, p.height), (int64_t)fb.height});
-  if (x0 >= x1 || y0 >= y1) return;
+  const int64_t x1 = std::min<int64_t>((int64_t)s.Left + std::min(s.Width, p.width), width);
+  const int64_t y1 = std::min<int64_t>((int64_t)s.Top + std::min(s.Height, p.height), height);
+  if (x0 >= x1 || y0 >= y1) return {};
+  return {(int32_t)x0, (int32_t)y0, (int32_t)x1, (int32_t)y1};
+}
+
+bool DrawsOpaque(const Sprite& s) { return s.picture && !(s.picture->isBitmap && s.Transparent); }
+
+size_t FirstShown(const std::vector<SceneItem>& order, int32_t width, int32_t height) {
+  const Area frame{0, 0, width, height};
+  for (size_t n = order.size(); n-- > 0;) {
+    const Sprite* s = order[n].sprite;
+    if (s && s->Visible && DrawsOpaque(*s) && DrawnArea(*s, width, height).Covers(frame)) return n;
+  }
+  return 0;
+}
+
+void DrawSprite(Framebuffer& fb, const Sprite& s, Area clip) {
+  const Area a = DrawnArea(s, fb.width, fb.height).Within(clip);
+  if (a.Empty()) return;
+  const Picture& p = *s.picture;
   const bool keyed = p.isBitmap && s.Transparent;
   const uint32_t key = p.KeyColour();
-  for (int64_t y = y0; y < y1; ++y) {
-    const uint32_t* src = &p.argb[static_cast<size_t>(y - s.Top) * p.width + (x0 - s.Left)];
-    uint32_t* dst = &fb.px[static_cast<size_t>(y) * fb.width + x0];
-    const int64_t n = x1 - x0;
+  const int64_t n = a.x1 - a.x0;
+  for (int64_t y = a.y0; y < a.y1; ++y) {
+    const uint32_t* src = &p.argb[static_cast<size_t>(y - s.Top) * p.width + (a.x0 - s.Left)];
+    uint32_t* dst = &fb.px[static_cast<size_t>(y) * fb.width + a.x0];
     if (!keyed) {
       std::copy(src, src + n, dst);
     } else {
@@ -29,25 +47,38 @@ void DrawSprite(Framebuffer& fb, const Sprite& s) {
   }
 }
 
-void DrawText(Framebuffer& fb, int32_t left, int32_t top, const Picture& t) {
+void DrawText(Framebuffer& fb, int32_t left, int32_t top, const Picture& t, Area clip) {
+  const Area a = Area{0, 0, fb.width, fb.height}.Within(clip);
   for (int y = 0; y < t.height; ++y) {
     const int64_t fy = (int64_t)top + y;
-    if (fy < 0 || fy >= fb.height) continue;
+    if (fy < a.y0 || fy >= a.y1) continue;
     for (int x = 0; x < t.width; ++x) {
       const int64_t fx = (int64_t)left + x;
-      if (fx < 0 || fx >= fb.width) continue;
+      if (fx < a.x0 || fx >= a.x1) continue;
       const uint32_t s = t.At(x, y);
-      const uint32_t a = s >> 24;
-      if (a == 0) continue;
+      const uint32_t alpha = s >> 24;
+      if (alpha == 0) continue;
       uint32_t& d = fb.px[static_cast<size_t>(fy) * fb.width + fx];
       auto mix = [&](int shift) {
         const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-        return ((sc * a + dc * (255 - a) + 127) / 255) << shift;
+        return ((sc * alpha + dc * (255 - alpha) + 127) / 255) << shift;
       };
       d = 0xFF000000u | mix(16) | mix(8) | mix(0);
     }
   }
 }
+
+namespace {
+
+void Fill(Framebuffer& fb, Area a, uint32_t colour) {
+  if (a.Empty()) return;
+  for (int32_t y = a.y0; y < a.y1; ++y) {
+    uint32_t* row = &fb.px[static_cast<size_t>(y) * fb.width];
+    std::fill(row + a.x0, row + a.x1, colour);
+  }
+}
+
+}  // namespace
 
 const Picture* Painter::TextPicture(const Label& label) {
   if (!text_ || label.Caption.empty()) return nullptr;
@@ -67,12 +98,32 @@ void Painter::Measure(Label& label) {
   label.Height = p ? p->height : 0;
 }
 
-void Painter::Paint(Framebuffer& fb, uint32_t background, const std::vector<SceneItem>& order) {
-  std::fill(fb.px.begin(), fb.px.end(), background);
-  for (const SceneItem& item : order) {
-    if (item.sprite && item.sprite->Visible) DrawSprite(fb, *item.sprite);
+void Painter::Paint(Framebuffer& fb, uint32_t background, const std::vector<SceneItem>& order, Area clip) {
+  clip = clip.Within(Whole(fb));
+  if (clip.Empty()) return;
+  const size_t first = FirstShown(order, fb.width, fb.height);
+  // The background colour only where the first thing drawn leaves the frame uncovered: on a
+  // level that is the strip right of and below the background picture.
+  const Sprite* base = first < order.size() ? order[first].sprite : nullptr;
+  const Area covered = base && base->Visible && DrawsOpaque(*base) ? DrawnArea(*base, fb.width, fb.height) : Area{};
+  if (covered.Empty()) {
+    Fill(fb, clip, background);
+  } else {
+    const Area c = covered.Within(clip);
+    if (c.Empty()) {
+      Fill(fb, clip, background);
+    } else {
+      Fill(fb, {clip.x0, clip.y0, clip.x1, c.y0}, background);
+      Fill(fb, {clip.x0, c.y1, clip.x1, clip.y1}, background);
+      Fill(fb, {clip.x0, c.y0, c.x0, c.y1}, background);
+      Fill(fb, {c.x1, c.y0, clip.x1, c.y1}, background);
+    }
+  }
+  for (size_t n = first; n < order.size(); ++n) {
+    const SceneItem& item = order[n];
+    if (item.sprite && item.sprite->Visible) DrawSprite(fb, *item.sprite, clip);
     if (item.label && item.label->Visible) {
-      if (const Picture* p = TextPicture(*item.label)) DrawText(fb, item.label->Left, item.label->Top, *p);
+      if (const Picture* p = TextPicture(*item.label)) DrawText(fb, item.label->Left, item.label->Top, *p, clip);
     }
   }
 }

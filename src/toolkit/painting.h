@@ -1,6 +1,7 @@
 // Composing the window's client area: background colour, then sprites and the label in drawing order.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -38,16 +39,50 @@ struct SceneItem {
   Label* label = nullptr;
 };
 
-// Natural-size drawing from the rectangle's top-left corner, clipped to the rectangle and the
-// window; a bitmap in a transparent sprite drops every pixel of its bottom-left pixel's colour.
-void DrawSprite(Framebuffer& fb, const Sprite& s);
+// A part of the frame, from (x0, y0) up to but not including (x1, y1).
+struct Area {
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  int64_t Size() const { return Empty() ? 0 : int64_t(x1 - x0) * (y1 - y0); }
+  Area Within(const Area& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
+  bool Covers(const Area& o) const { return x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1; }
+  bool operator==(const Area&) const = default;
+};
+
+inline Area Whole(const Framebuffer& fb) { return {0, 0, fb.width, fb.height}; }
+
+// The part of a frame of the given size that a sprite's picture falls on, whether or not it is
+// visible (empty when it has nothing to draw).
+Area DrawnArea(const Sprite& s, int32_t width, int32_t height);
+// True when the sprite draws every pixel of its area (no colour key).
+bool DrawsOpaque(const Sprite& s);
+// The first item of the order that shows at all in a frame of the given size: the last visible
+// opaque sprite that covers the whole frame (the map, the end picture), else the first item.
+// Nothing before it needs composing, and neither does the background colour.
+size_t FirstShown(const std::vector<SceneItem>& order, int32_t width, int32_t height);
+
+// Natural-size drawing from the rectangle's top-left corner, clipped to the rectangle, the
+// window and `clip`; a bitmap in a transparent sprite drops every pixel of its bottom-left
+// pixel's colour.
+void DrawSprite(Framebuffer& fb, const Sprite& s, Area clip);
+inline void DrawSprite(Framebuffer& fb, const Sprite& s) { DrawSprite(fb, s, Whole(fb)); }
 // Text only, blended over what lies beneath, no background.
-void DrawText(Framebuffer& fb, int32_t left, int32_t top, const Picture& text);
+void DrawText(Framebuffer& fb, int32_t left, int32_t top, const Picture& text, Area clip);
+inline void DrawText(Framebuffer& fb, int32_t left, int32_t top, const Picture& text) {
+  DrawText(fb, left, top, text, Whole(fb));
+}
 
 class Painter {
  public:
   explicit Painter(TextRenderer* text) : text_(text) {}
-  void Paint(Framebuffer& fb, uint32_t background, const std::vector<SceneItem>& order);
+  // Composes the part `clip` of the frame: the background colour where nothing opaque lies
+  // over it, then what shows of the scene in drawing order.
+  void Paint(Framebuffer& fb, uint32_t background, const std::vector<SceneItem>& order, Area clip);
+  void Paint(Framebuffer& fb, uint32_t background, const std::vector<SceneItem>& order) {
+    Paint(fb, background, order, Whole(fb));
+  }
   // The label's size for its caption (what it covers for the mouse).
   void Measure(Label& label);
 

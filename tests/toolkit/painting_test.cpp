@@ -1,6 +1,8 @@
 // Drawing rules on an off-screen framebuffer: natural size, clipping, colour key, order, width 0.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/picture_files.h"
 #include "toolkit/painting.h"
 
@@ -126,6 +128,73 @@ TEST(Painting, ALabelDrawsOnlyItsText) {
   Painter(&text).Paint(fb, kBg, {{&under, nullptr}, {nullptr, &l}});
   EXPECT_EQ(fb.At(3, 4), 0xFFFFFFFFu);
   EXPECT_EQ(fb.At(4, 4), kBlue);
+}
+
+
+TEST(Painting, ComposingAPartWritesOnlyInsideIt) {
+  std::vector<Sprite> s = {At(0, 0, 40, 30, Pic(40, 30, kBlue)), At(5, 5, 20, 10, Pic(20, 10, kRed))};
+  std::vector<SceneItem> order;
+  for (Sprite& sp : s) order.push_back({&sp, nullptr});
+  Framebuffer fb;
+  fb.Resize(40, 30);
+  constexpr uint32_t kOld = 0xFF777777;
+  std::fill(fb.px.begin(), fb.px.end(), kOld);
+  Painter(nullptr).Paint(fb, kBg, order, Area{10, 8, 30, 20});
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const bool inside = x >= 10 && x < 30 && y >= 8 && y < 20;
+      const uint32_t want = !inside ? kOld : (x < 25 && y < 15 ? kRed : kBlue);
+      ASSERT_EQ(fb.At(x, y), want) << x << "," << y;
+    }
+  }
+}
+
+// The first item that can show at all: the last visible, opaque sprite whose picture covers the
+// whole frame. What lies beneath it is neither composed nor cleared.
+TEST(Painting, WhatCoversTheWholeFrameHidesEverythingBeforeIt) {
+  const struct {
+    const char* what;
+    std::function<void(std::vector<Sprite>&)> change;
+    size_t first;
+  } cases[] = {
+      {"the top sprite covers the frame", [](std::vector<Sprite>&) {}, 2},
+      {"it is hidden", [](std::vector<Sprite>& s) { s[2].Visible = false; }, 0},
+      {"its rectangle is a pixel short", [](std::vector<Sprite>& s) { s[2].Width = 39; }, 0},
+      {"its picture is a pixel short", [](std::vector<Sprite>& s) { s[2].picture = Pic(40, 29, kRed, false); }, 0},
+      {"it lies a pixel to the right", [](std::vector<Sprite>& s) { s[2].Left = 1; }, 0},
+      {"it is a colour-keyed bitmap", [](std::vector<Sprite>& s) {
+         s[2].picture = Pic(40, 30, kRed, true);
+         s[2].Transparent = true;
+       }, 0},
+      {"a JPEG in a see-through sprite still covers", [](std::vector<Sprite>& s) { s[2].Transparent = true; }, 2},
+      {"a larger picture reaching past the frame covers", [](std::vector<Sprite>& s) {
+         s[2].picture = Pic(60, 50, kRed, false);
+         s[2].Width = 60;
+         s[2].Height = 50;
+         s[2].Left = -5;
+       }, 2},
+      {"a lower one covers, the top one hidden", [](std::vector<Sprite>& s) {
+         s[1] = At(0, 0, 40, 30, Pic(40, 30, kRed, false));
+         s[2].Visible = false;
+       }, 1},
+  };
+  for (const auto& c : cases) {
+    // A background that does not quite cover, a small sprite, then the map over all.
+    std::vector<Sprite> s = {At(0, 0, 39, 30, Pic(40, 30, kBlue, false)), At(5, 5, 4, 4, Pic(4, 4, kRed)),
+                             At(0, 0, 40, 30, Pic(40, 30, kKey, false))};
+    c.change(s);
+    std::vector<SceneItem> order;
+    for (Sprite& sp : s) order.push_back({&sp, nullptr});
+    EXPECT_EQ(FirstShown(order, 40, 30), c.first) << c.what;
+    // Whatever the first, the composed frame is the one drawn from the bottom up.
+    Framebuffer fb = Paint(s);
+    Framebuffer slow;
+    slow.Resize(40, 30);
+    std::fill(slow.px.begin(), slow.px.end(), kBg);
+    for (Sprite& sp : s)
+      if (sp.Visible) DrawSprite(slow, sp);
+    EXPECT_EQ(fb.px, slow.px) << c.what;
+  }
 }
 
 }  // namespace

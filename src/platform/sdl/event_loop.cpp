@@ -2,7 +2,6 @@
 #include "platform/sdl/event_loop.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "platform/sdl/sdl_keys.h"
 
@@ -25,6 +24,8 @@ EventLoop::EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const
     : game_(game), window_(window), box_(box), clock_(clock), outerSizeSets_(game.form.window.OuterSizeSets) {}
 
 void EventLoop::Run() {
+  framePeriod_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window_.RefreshRate()));
+  lastShownAt_ = Clock::now();
   while (!quit_) {
     // 1. Every pending event: keys, mouse, the windows' own events, the box's.
     SDL_Event e;
@@ -45,16 +46,28 @@ void EventLoop::Run() {
       game_.RunDueTimers(now);
       dirty_ = true;
     }
-    // 4. A new frame if anything may have moved.
-    if (now - lastShownAt_ >= kRefreshMs) exposed_ = true;
-    if (dirty_ || exposed_) Repaint();
+    // 4. A new frame if anything may have moved, at most one per refresh of the display: the
+    //    ticks in between still run, each at its own time, and the frame shows where they led.
+    const auto wall = Clock::now();
+    if (wall - lastShownAt_ >= std::chrono::milliseconds(kRefreshMs)) exposed_ = true;
+    if ((dirty_ || exposed_) && wall >= nextFrameAt_) Repaint();
     // 5. The pointer's shape over what lies under it.
     UpdateCursor();
-    // 6. Sleep until the next tick, but briefly, so that keys and clicks are taken at once.
-    auto wake = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMaxSleepMs);
+    // 6. Wait for the next tick, the next frame if one is waiting, or the next event.
+    Clock::time_point wake = lastShownAt_ + std::chrono::milliseconds(kRefreshMs);
     if (const auto next = game_.NextDue()) wake = std::min(wake, clock_.At(*next));
-    std::this_thread::sleep_until(wake);
+    if (dirty_ || exposed_) wake = std::min(wake, nextFrameAt_);
+    if (!frameSettled_) wake = std::min(wake, Clock::now() + std::chrono::milliseconds(10));
+    WaitUntil(wake);
   }
+}
+
+void EventLoop::WaitUntil(Clock::time_point wake) {
+  const auto left = wake - Clock::now();
+  if (left <= Clock::duration::zero()) return;
+  // Rounded up to whole milliseconds: a tick is never taken before its time.
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(ms, kRefreshMs)));
 }
 
 void EventLoop::Handle(const SDL_Event& e) {
@@ -114,35 +127,37 @@ void EventLoop::Handle(const SDL_Event& e) {
 }
 
 void EventLoop::Repaint() {
-  const auto start = measure_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+  const auto start = Clock::now();
   const int w = window_.ClientWidth(), h = window_.ClientHeight();
+  game_.MeasureLabel();
   const auto order = game_.form.DrawingOrder();
-  // Most ticks move nothing (the map lies over a scene at rest): then the frame is not composed.
-  if (!exposed_ && fb_.width == w && fb_.height == h && drawn_.Same(order)) {
-    ++stats_.skipped;
-    dirty_ = false;
-    return;
+  dirty_ = false;
+  std::vector<Area> parts;
+  if (exposed_ || fb_.width != w || fb_.height != h) {
+    if (fb_.width != w || fb_.height != h) fb_.Resize(w, h);
+    parts = {Whole(fb_)};
+  } else {
+    // Most ticks change nothing that shows (the map lies over the scene): then nothing is composed.
+    parts = drawn_.Changes(order, w, h);
+    if (parts.empty()) {
+      ++stats_.skipped;
+      return;
+    }
   }
-  if (fb_.width != w || fb_.height != h) fb_.Resize(w, h);
-  game_.Paint(fb_);
-  drawn_.Take(order);
+  exposed_ = false;
+  for (const Area& a : parts) game_.Paint(fb_, a);
+  drawn_.Take(order, w, h);
   ++stats_.composed;
   if (measure_) stats_.composeMs.push_back(static_cast<float>(MsSince(start)));
-  dirty_ = false;
-  // A scene moved only under the map composes the same frame: it is not sent to the display again.
-  if (!exposed_ && fb_.width == shown_.width && fb_.height == shown_.height && fb_.px == shown_.px) return;
-  exposed_ = false;
-  const auto showStart = measure_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
-  window_.Upload(fb_);
-  window_.Present();
+  const auto showStart = measure_ ? Clock::now() : Clock::time_point{};
+  window_.Show(fb_, parts);
   if (measure_) {
     stats_.showMs.push_back(static_cast<float>(MsSince(showStart)));
     if (!stats_.firstShownUnixMs) stats_.firstShownUnixMs = UnixMs();
   }
-  lastShownAt_ = clock_.Now();
   ++stats_.presented;
-  std::swap(fb_, shown_);
-  if (fb_.width != w || fb_.height != h) fb_.Resize(w, h);
+  lastShownAt_ = Clock::now();
+  nextFrameAt_ = start + framePeriod_;
 }
 
 void EventLoop::UpdateCursor() {

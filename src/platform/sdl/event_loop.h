@@ -1,5 +1,6 @@
-// The one thread's loop: events, due ticks, a repaint when something ran, the pointer's shape,
-// then a sleep until the next tick (at most a few milliseconds, so input stays quick).
+// The one thread's loop: events, due ticks, a new frame when something visible changed (at most
+// one per display refresh), the pointer's shape, then a wait for the next event, the next tick
+// or the next frame, whichever comes first.
 #pragma once
 
 #include <chrono>
@@ -30,15 +31,14 @@ class LoopClock {
 // Figures of the frames shown, for measuring (see main.cpp: KLADIVO_FRAME_STATS). Only the counts
 // are kept always; times are taken only when the loop is asked to measure.
 struct FrameStats {
-  uint64_t skipped = 0, composed = 0, presented = 0;  // skipped: the scene had not changed
+  uint64_t skipped = 0, composed = 0, presented = 0;  // skipped: nothing visible had changed
   std::vector<float> composeMs, showMs;                // each frame's, when measured
   int64_t firstShownUnixMs = 0;                        // wall time of the first frame shown
 };
 
 class EventLoop {
  public:
-  static constexpr int64_t kMaxSleepMs = 4;
-  // An unchanged frame is shown again this often: a display that dropped a frame (some drivers
+  // An unchanged frame is sent again this often: a display that dropped a frame (some drivers
   // drop the first one after the window is mapped) is never left blank for long.
   static constexpr int64_t kRefreshMs = 1000;
   // How long after start the window's frame may still be fitted to its outer size.
@@ -52,22 +52,25 @@ class EventLoop {
   void Measure(bool on) { measure_ = on; }
 
  private:
+  using Clock = std::chrono::steady_clock;
   void Handle(const SDL_Event& e);
   void Repaint();
   void UpdateCursor();
+  void WaitUntil(Clock::time_point wake);
 
   Game& game_;
   GameWindow& window_;
   SdlMessageBoxes& box_;
   const LoopClock& clock_;
-  Framebuffer fb_, shown_;
+  Framebuffer fb_;  // the frame as last composed, whole
   SceneSnapshot drawn_;
   bool quit_ = false;
-  bool dirty_ = true;
-  bool exposed_ = true;
+  bool dirty_ = true;    // something ran that may have changed the scene
+  bool exposed_ = true;  // the whole frame must be composed and sent again
   bool pointerInside_ = false;
   int pointerX_ = 0, pointerY_ = 0;
-  int64_t lastShownAt_ = 0;
+  Clock::duration framePeriod_{};
+  Clock::time_point nextFrameAt_{}, lastShownAt_{};
   bool frameSettled_ = false;
   uint32_t outerSizeSets_;  // the form's count of outer-size settings the window has followed
   FrameStats stats_;

@@ -91,11 +91,9 @@ int main(int argc, char** argv) {
   }
   // Wayland ties the window to the installed menu entry (and its icon) by this name.
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kl::kAppId, 0);
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  // The frame is composed in memory and shown whole, which SDL's software renderer does in well
-  // under a millisecond, with no GPU set-up stalling the start (SDL_RENDER_DRIVER overrides).
-  // Without the second hint SDL would show the software renderer's surface through OpenGL again.
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  // The frame is composed in memory and copied into the window's own surface, which goes to the
+  // X server directly (shared memory), with no GPU set-up stalling the start. Without this hint
+  // SDL would show that surface through OpenGL.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // A click that activates the window still reaches the map, as on the desktop the game was made for.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");

@@ -1,6 +1,8 @@
-// The game window over an SDL renderer with no vsync: a present never waits for the display.
+// The game window over its own surface: a frame goes to the display as the few rectangles that
+// changed, already in the display's pixel format, so showing it costs the X server little.
 #include "platform/sdl/sdl_window.h"
 
+#include <cstring>
 #include <iostream>
 
 #include "window_icon.h"
@@ -22,8 +24,8 @@ GameWindow::GameWindow(const char* title, int left, int top, int outerWidth, int
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) {
+  surfaceOk_ = SDL_GetWindowSurface(window_) != nullptr;
+  if (!surfaceOk_) {
     std::cerr << "kladivo: cannot draw into the window: " << SDL_GetError() << std::endl;
     return;
   }
@@ -34,8 +36,6 @@ GameWindow::GameWindow(const char* title, int left, int top, int outerWidth, int
 }
 
 GameWindow::~GameWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (arrow_) SDL_FreeCursor(arrow_);
   if (hand_) SDL_FreeCursor(hand_);
@@ -51,6 +51,12 @@ int GameWindow::ClientHeight() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   return h;
+}
+
+int GameWindow::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
 }
 
 void GameWindow::ShowFitted() {
@@ -80,23 +86,32 @@ void GameWindow::RestoreOuterSize() {
   }
 }
 
-void GameWindow::Upload(const Framebuffer& fb) {
-  if (!texture_ || textureW_ != fb.width || textureH_ != fb.height) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fb.width,
-                                 fb.height);
-    textureW_ = fb.width;
-    textureH_ = fb.height;
-    if (!texture_) return;
+void GameWindow::Show(const Framebuffer& fb, const std::vector<Area>& parts) {
+  // The surface follows the window's size; after a resize SDL makes a new one.
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!s) return;
+  const Area room{0, 0, std::min(s->w, fb.width), std::min(s->h, fb.height)};
+  const Uint32 format = s->format->format;
+  // Our 0xAARRGGBB pixels are the display's own where it keeps 32-bit RGB: a plain copy.
+  const bool same = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  rects_.clear();
+  for (const Area& part : parts) {
+    const Area a = part.Within(room);
+    if (a.Empty()) continue;
+    const uint32_t* src = &fb.px[static_cast<size_t>(a.y0) * fb.width + a.x0];
+    auto* dst = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(a.y0) * s->pitch + a.x0 * 4;
+    const int w = a.x1 - a.x0, h = a.y1 - a.y0;
+    if (same) {
+      for (int y = 0; y < h; ++y) std::memcpy(dst + static_cast<size_t>(y) * s->pitch, src + static_cast<size_t>(y) * fb.width, w * 4u);
+    } else {
+      dst = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(a.y0) * s->pitch + a.x0 * s->format->BytesPerPixel;
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, src, fb.width * 4, format, dst, s->pitch);
+    }
+    rects_.push_back(SDL_Rect{a.x0, a.y0, w, h});
   }
-  SDL_UpdateTexture(texture_, nullptr, fb.px.data(), fb.width * 4);
-}
-
-void GameWindow::Present() {
-  if (!texture_) return;
-  SDL_Rect whole{0, 0, textureW_, textureH_};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &whole);
-  SDL_RenderPresent(renderer_);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 void GameWindow::SetCursor(Cursor c) {

@@ -1,8 +1,10 @@
-// The game window: its resizable frame fitted to 1217 x 620, the composed frame shown through a streaming
-// texture, and the pointer's shape.
+// The game window: its resizable frame fitted to 1217 x 620, the composed frame shown through the
+// window's own surface (in the display's pixel format, only the parts that changed), and the pointer's shape.
 #pragma once
 
 #include <SDL.h>
+
+#include <vector>
 
 #include "toolkit/painting.h"
 #include "toolkit/sprite.h"
@@ -21,11 +23,13 @@ class GameWindow {
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
-  bool ok() const { return window_ && renderer_; }
+  bool ok() const { return window_ && surfaceOk_; }
   SDL_Window* window() const { return window_; }
   Uint32 Id() const { return id_; }
   int ClientWidth() const;
   int ClientHeight() const;
+  // The display's refresh rate in frames a second (60 where the display does not tell).
+  int RefreshRate() const;
 
   // Shows the window, then sizes its client area so that the frame the window manager draws
   // comes to the outer size, where the window manager tells its border sizes.
@@ -37,22 +41,20 @@ class GameWindow {
   // and the rest shows the window's grey. This puts the outer size back to the one it was made
   // with (the level set-up does so at every click on the map).
   void RestoreOuterSize();
-  // Uploads the composed frame and presents it.
-  void Upload(const Framebuffer& fb);
-  void Present();
+  // Copies the given parts of the composed frame into the window and sends just those to the display.
+  void Show(const Framebuffer& fb, const std::vector<Area>& parts);
   void SetCursor(Cursor c);
 
  private:
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureW_ = 0, textureH_ = 0;
+  bool surfaceOk_ = false;
   Uint32 id_ = 0;
   int left_, top_, outerW_, outerH_;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   Cursor shown_ = Cursor::crDefault;
   bool fitted_ = false;
+  std::vector<SDL_Rect> rects_;
 };
 
 }  // namespace kl
