@@ -2,9 +2,16 @@
 // composing just those parts gives the frame that composing everything gives.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <unistd.h>
 
+#include <functional>
+#include <random>
+#include <set>
+
+#include "app/game.h"
+#include "form/map_hot_areas.h"
 #include "platform/sdl/scene_snapshot.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace kl {
 namespace {
@@ -157,6 +164,102 @@ TEST(SceneSnapshot, ComposingOnlyTheChangedPartsGivesTheWholeFrame) {
     EXPECT_EQ(fb.px, whole.px) << c.what;
   }
 }
+
+// The real game on the virtual clock, its frames composed as the window's loop composes them:
+// the changed parts only, over the frame before. Every frame must be the one a whole repaint
+// gives, through levels, screens, jumps, the falling hammer, shots, the map and the end.
+struct RealPlay {
+  unsigned seed;
+  int64_t playMs;
+};
+
+std::ostream& operator<<(std::ostream& os, const RealPlay& r) { return os << "seed " << r.seed; }
+
+class PartialRepaint : public ::testing::TestWithParam<RealPlay> {
+ protected:
+  // The game's files lie in the build's game folder.
+  void SetUp() override {
+    char* was = getcwd(nullptr, 0);
+    ASSERT_NE(was, nullptr);
+    cwd_ = was;
+    free(was);
+    ASSERT_EQ(chdir(KL_GAME_DIR), 0) << KL_GAME_DIR;
+  }
+  void TearDown() override { ASSERT_EQ(chdir(cwd_.c_str()), 0); }
+
+ private:
+  std::string cwd_;
+};
+
+// Keys weighted towards walking right and jumping, so that screens and levels go by; now and
+// then a shot, a step back or the key that leaves the level.
+uint16_t SomeKey(std::mt19937& random) {
+  static constexpr struct {
+    uint16_t key;
+    int weight;
+  } kKeys[] = {{68, 40}, {39, 10}, {65, 6}, {37, 4}, {87, 14}, {38, 5}, {32, 12}, {13, 2}, {81, 1}};
+  int total = 0;
+  for (auto k : kKeys) total += k.weight;
+  int pick = std::uniform_int_distribution<int>(0, total - 1)(random);
+  for (auto k : kKeys) {
+    if (pick < k.weight) return k.key;
+    pick -= k.weight;
+  }
+  return 68;
+}
+
+TEST_P(PartialRepaint, EveryFrameIsTheOneAWholeRepaintGives) {
+  constexpr int kW = GameWindow::kStandardClientWidth, kH = GameWindow::kStandardClientHeight;
+  SilentAudio audio;
+  ErrorReporter reporter{"kladivo", nullptr, nullptr};
+  reporter.onReport = [&](const std::string&, int64_t now) { reporter.BoxClosed(now); };
+  LetterText text;
+  Game game(audio, reporter, &text);
+  game.form.fixedSeed = GetParam().seed;
+  game.Create();
+
+  std::mt19937 random(GetParam().seed);
+  Framebuffer shown, whole;
+  shown.Resize(kW, kH);
+  whole.Resize(kW, kH);
+  SceneSnapshot drawn;
+  std::set<std::pair<int, int>> screens;  // (level, screen) seen in play
+  size_t partial = 0, frames = 0;
+  for (int64_t t = 0; t < GetParam().playMs;) {
+    // Input between frames: a key most of the time, now and then the map's places.
+    if (random() % 3 == 0) game.KeyDown(SomeKey(random));
+    if (game.form.map.Visible && random() % 8 == 0) {
+      const HotArea& a = kHotAreas[random() % 5];
+      game.MouseMove((a.xFrom + a.xTo) / 2, (a.yFrom + a.yTo) / 2);
+      game.Click((a.xFrom + a.xTo) / 2, (a.yFrom + a.yTo) / 2);
+    }
+    // One to four frames' time: several ticks may run between two frames.
+    t += std::uniform_int_distribution<int64_t>(1, 70)(random);
+    game.RunTimersUntil(t);
+
+    game.MeasureLabel();
+    const std::vector<SceneItem> order = game.form.DrawingOrder();
+    const std::vector<Area> parts = frames == 0 ? std::vector<Area>{Whole(shown)} : drawn.Changes(order, kW, kH);
+    for (const Area& a : parts) game.Paint(shown, a);
+    drawn.Take(order, kW, kH);
+    if (!parts.empty() && !(parts.size() == 1 && parts[0] == Whole(shown))) ++partial;
+    ++frames;
+    if (!game.form.map.Visible) screens.insert({game.form.state.CurrentLevel, game.form.state.ScreenNo});
+
+    game.Paint(whole);
+    if (shown.px != whole.px) {
+      size_t n = 0;
+      while (shown.px[n] == whole.px[n]) ++n;
+      FAIL() << "at " << t << " ms, level " << game.form.state.CurrentLevel << " screen " << game.form.state.ScreenNo
+             << ": the frame differs first at (" << n % kW << "," << n / kW << ")";
+    }
+  }
+  // The play went somewhere: several screens, and most frames composed in parts.
+  EXPECT_GE(screens.size(), 4u);
+  EXPECT_GT(partial, frames / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PartialRepaint, ::testing::Values(RealPlay{3, 300000}, RealPlay{12, 300000}, RealPlay{16, 300000}));
 
 }  // namespace
 }  // namespace kl
