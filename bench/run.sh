@@ -237,8 +237,10 @@ measure_starts() {
     stop_prog "$pid"
     local shown
     shown=$(sed -n 's/^\(kladivo\|floor\)-stats first-frame-unix-ms //p' "$log")
-    [[ -n "$shown" && "$shown" != 0 ]] && note "$label.start_ms" "$((shown - t0))"
+    # A start whose first frame came after the window was closed has no figure: the table shows "-".
+    if [[ "$shown" =~ ^[0-9]+$ && "$shown" != 0 ]]; then note "$label.start_ms" "$((shown - t0))"; fi
   done
+  return 0
 }
 
 echo "bench: display $DISPLAY; $PLAY_S s plays, $IDLE_S s idle, $STARTS starts; load before: $(uptime)" >&2

@@ -1,12 +1,24 @@
 """Turns bench/run.sh's figures (lines "label.name values...") into its one table: the game's
 figures, the floor program's under the same load, and the game's as a ratio to the floor's."""
+import math
 import statistics
 import sys
 
 TIMERS = ["SkokTimer", "KladivoTimer", "TrampolinaTimer", "zoskok", "EnemyTimer", "StrelaTimer"]
 
 
+def number(word):
+    """A figure as a number, or None where a step left it out or wrote something else."""
+    try:
+        v = float(word)
+    except ValueError:
+        return None
+    return v if math.isfinite(v) else None
+
+
 def read(path):
+    """Figures by label and name. A line that is cut short or holds no number leaves its figure
+    out: the table shows "-" there instead of failing."""
     figures = {}
     for line in open(path):
         words = line.split()
@@ -14,14 +26,19 @@ def read(path):
             continue
         label, name = words[0].split(".", 1)
         rest = words[1:]
-        if name in ("timer",) and len(rest) >= 5:  # timer NAME ticks T missed M
-            figures.setdefault(label, {})["timer " + rest[0]] = (float(rest[2]), float(rest[4]))
+        into = figures.setdefault(label, {})
+        if name == "timer":  # timer NAME ticks T missed M
+            if len(rest) >= 5 and number(rest[2]) is not None and number(rest[4]) is not None:
+                into["timer " + rest[0]] = (number(rest[2]), number(rest[4]))
         elif name == "start_ms":
-            figures.setdefault(label, {}).setdefault("start_ms", []).append(float(rest[0]))
+            if number(rest[0]) is not None:
+                into.setdefault("start_ms", []).append(number(rest[0]))
         elif len(rest) == 1:
-            figures.setdefault(label, {})[name] = float(rest[0])
+            if number(rest[0]) is not None:
+                into[name] = number(rest[0])
         else:  # NAME key value key value ...
-            figures.setdefault(label, {})[name] = {rest[i]: float(rest[i + 1]) for i in range(0, len(rest) - 1, 2)}
+            into[name] = {rest[i]: number(rest[i + 1]) for i in range(0, len(rest) - 1, 2)
+                          if number(rest[i + 1]) is not None}
     return figures
 
 
@@ -45,7 +62,8 @@ def main():
 
     def on_time(label):
         shown, missed = g(label, "frames", "shown"), g(label, "frames", "missed")
-        return shown / (shown + missed) if shown is not None and missed is not None and shown + missed else None
+        ok = all(isinstance(v, (int, float)) for v in (shown, missed))
+        return shown / (shown + missed) if ok and shown + missed else None
 
     for t in TIMERS:
         def share(label):
@@ -60,11 +78,11 @@ def main():
 
     def per_s(label, what):
         n, s = g(label, "frames", what), g(label, "run_s")
-        return n / s if n is not None and s else None
+        return n / s if isinstance(n, (int, float)) and isinstance(s, (int, float)) and s else None
 
     def floor_per_s(label):
         n, s = g(label, "frames", "shown"), g(label, "frames", "seconds")
-        return n / s if n is not None and s else None
+        return n / s if isinstance(n, (int, float)) and isinstance(s, (int, float)) and s else None
 
     row("frames composed per second", per_s("quiet", "composed"), floor_per_s("floor_quiet"),
         per_s("busy", "composed"), floor_per_s("floor_busy"))

@@ -1,0 +1,60 @@
+"""The benchmark's table from figures that a step left out, cut short or wrote as no number: the
+table is still printed, with "-" where a figure is missing, and the figures that are there."""
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+CASES = [
+    # (what, figures file, {row start: expected cells after the name})
+    ("nothing at all", "", {"CPU % of a core, program": ["-"] * 6}),
+    ("a value cut off", "quiet.cpu\nquiet.xcpu 2.5\n",
+     {"CPU % of a core, program": ["-"] * 6, "CPU % of a core, X server": ["2.5"] + ["-"] * 5}),
+    ("not a number", "quiet.cpu nan\nbusy.cpu x\nfloor_quiet.cpu 5\n",
+     {"CPU % of a core, program": ["-", "5.0", "-", "-", "-", "-"]}),
+    ("a timer line cut short", "quiet.timer SkokTimer ticks 10\nquiet.timer EnemyTimer ticks 90 missed 10\n",
+     {"SkokTimer ticks / nominal": ["-"] * 6, "EnemyTimer ticks / nominal": ["0.9000"] + ["-"] * 5}),
+    ("frames with a key and no value", "quiet.frames composed 10 shown\nquiet.run_s 5\n",
+     {"frames composed per second": ["2.0"] + ["-"] * 5, "frames shown per second": ["-"] * 6}),
+    ("a run of zero seconds", "quiet.frames composed 10 shown 10\nquiet.run_s 0\n",
+     {"frames composed per second": ["-"] * 6}),
+    ("starts, one of them garbled", "game.start_ms 100\ngame.start_ms abc\ngame.start_ms 140\n",
+     {"start to first frame (game: the map), median ms": ["120"] + ["-"] * 5}),
+]
+
+
+def cells(table, name):
+    for line in table.splitlines():
+        parts = [p.strip() for p in line.strip().strip("|").split("|")]
+        if parts and parts[0] == name:
+            return parts[1:]
+    return None
+
+
+def main():
+    failed = 0
+    for what, figures, want in CASES:
+        with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+            f.write(figures)
+        try:
+            run = subprocess.run([sys.executable, os.path.join(HERE, "table.py"), f.name], capture_output=True,
+                                 text=True)
+        finally:
+            os.unlink(f.name)
+        if run.returncode != 0:
+            print("FAIL %s: table.py exited %d: %s" % (what, run.returncode, run.stderr.strip()[-300:]))
+            failed += 1
+            continue
+        for name, row in want.items():
+            got = cells(run.stdout, name)
+            if got != row:
+                print("FAIL %s: row %r is %r, not %r" % (what, name, got, row))
+                failed += 1
+    print("%d cases, %d failures" % (len(CASES), failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
