@@ -3,6 +3,7 @@
 
 #include "form/common_files.h"
 #include "form/form.h"
+#include "form/layout.h"
 #include "toolkit/error.h"
 
 namespace kl {
@@ -13,7 +14,7 @@ void InitialiseGameState(GameState& s) {
   s.ScreenNo = 1;
   s.CoinCount = 0;
   s.CurrentLevel = 0;
-  for (int n = 1; n <= 5; ++n) LevelOpenAt(s, n) = 1;
+  for (int n = 1; n <= kLevelCount; ++n) LevelOpenAt(s, n) = 1;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "combat/enemy_patrol.h"
 #include "combat/falling_hammer.h"
 #include "combat/shooting.h"
+#include "form/layout.h"
 #include "level/map_choice.h"
 #include "player/jump.h"
 #include "player/keyboard.h"

@@ -2,6 +2,7 @@
 #include "combat/enemy_patrol.h"
 
 #include "form/form.h"
+#include "form/layout.h"
 #include "form/sound_table.h"
 #include "toolkit/checked.h"
 
@@ -28,7 +29,7 @@ void EnemyTimerTimer(TForm1& f) {
   if (s.EnemyReturning == 0) {
     enemy.Left = Add(enemy.Left, 5);
     bar.Left = Add(bar.Left, 5);
-    if (enemy.Left > Add(s.EnemyBaseX, 110)) s.EnemyReturning = 1;
+    if (enemy.Left > Add(s.EnemyBaseX, kPatrolWalk)) s.EnemyReturning = 1;
   }
   // Tested after walking out, so the tick that turns the enemy also takes its first step back.
   if (s.EnemyReturning == 1) {

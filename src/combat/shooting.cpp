@@ -6,6 +6,7 @@
 
 #include "form/common_files.h"
 #include "form/form.h"
+#include "form/layout.h"
 #include "form/sound_table.h"
 #include "toolkit/checked.h"
 #include "toolkit/error.h"
@@ -14,8 +15,6 @@ namespace kl {
 
 namespace {
 
-constexpr int32_t kBulletWidth = 50;
-constexpr int32_t kBulletHeight = 20;
 constexpr int32_t kBulletStep = 20;
 constexpr int32_t kHitDamage = 43;        // a full bar of 137 takes three hits: 94, 51, dead
 constexpr int32_t kRightmostBullet = 1100;

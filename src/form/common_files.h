@@ -19,14 +19,4 @@ inline constexpr const char* kLaserShotSound = "Game Sound Effects/Space/laser-s
 inline constexpr const char* kCoinSound = "Game Sound Effects/minca.mp3";
 inline constexpr const char* kTrampolineSound = "Game Sound Effects/trampolina.mp3";
 
-// Window and layout.
-inline constexpr const char* kFormCaption = "Form1";
-inline constexpr int32_t kFormWidth = 1217;   // outer size
-inline constexpr int32_t kFormHeight = 620;
-inline constexpr int32_t kFormLeft = 268;
-inline constexpr int32_t kFormTop = 128;
-inline constexpr uint32_t kButtonFace = 0xFFF0F0F0u;  // the window's background colour
-inline constexpr int32_t kHealthFull = 137;
-inline constexpr int32_t kCoinSize = 128;       // the dropped coin's picture is 128 x 128
-
 }  // namespace kl

@@ -18,8 +18,8 @@ std::vector<PictureFile> AllPictureFiles() {
       {kHealthBarPicture, kHealthFull, kHealthBarHeight, false},
       {kCoinIconPicture, kCoinIconWidth, kCoinIconHeight, true},
       {kCoinPicture, kCoinSize, kCoinSize, true},
-      {kBulletRightPicture, 50, 20, true},
-      {kBulletLeftPicture, 50, 20, true},
+      {kBulletRightPicture, kBulletWidth, kBulletHeight, true},
+      {kBulletLeftPicture, kBulletWidth, kBulletHeight, true},
   };
   for (const char* pose : kPoseFiles) out.push_back({pose, kPoseWidth, kPoseHeight, true});
   for (const LevelRow& r : kLevels) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "form/layout.h"
 #include "toolkit/error.h"
 
 namespace kl {
@@ -85,8 +86,8 @@ TForm1::TForm1(AudioOutput& a)
       MP6(MakeChannel(6)),
       audio(a) {
   map.Enabled = false;  // designed disabled; FormCreate enables it
-  window.Width = 1217;
-  window.Height = 620;
+  window.Width = kFormWidth;
+  window.Height = kFormHeight;
   clockSeed = [] {
     return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
                                  std::chrono::system_clock::now().time_since_epoch().count());
@@ -121,7 +122,7 @@ SoundChannel& TForm1::Channel(int number) {
 }
 
 uint8_t& LevelOpenAt(GameState& s, int32_t n) {
-  if (n < 1 || n > 5) throw GameError("Range check error");
+  if (n < 1 || n > kLevelCount) throw GameError("Range check error");
   return s.LevelOpen[n - 1];
 }
 

@@ -16,6 +16,12 @@ inline constexpr int32_t kTrampolineTop = 480;
 inline constexpr int32_t kHealthBarHeight = 32;
 inline constexpr int32_t kHealthBarTop = 315;
 
+inline constexpr int32_t kHealthFull = 137;     // the enemy's life bar at full health
+inline constexpr int32_t kCoinSize = 128;       // the dropped coin's picture is 128 x 128
+inline constexpr int32_t kBulletWidth = 50;
+inline constexpr int32_t kBulletHeight = 20;
+inline constexpr int32_t kPatrolWalk = 110;     // the enemy walks this far right of its base and back
+
 // The coin counter in the top right corner: icon, then the text 10 px right of it.
 inline constexpr int32_t kCoinIconLeft = 971;
 inline constexpr int32_t kCoinIconTop = 20;
@@ -29,5 +35,13 @@ inline constexpr int32_t kScreenExitLeft = 1150;
 // Past this Left on the last screen a key press completes the level.
 inline constexpr int32_t kLevelExitLeft = 1050;
 inline constexpr int32_t kScreensPerLevel = 3;
+
+// The window.
+inline constexpr const char* kFormCaption = "Form1";
+inline constexpr int32_t kFormWidth = 1217;   // outer size
+inline constexpr int32_t kFormHeight = 620;
+inline constexpr int32_t kFormLeft = 268;
+inline constexpr int32_t kFormTop = 128;
+inline constexpr uint32_t kButtonFace = 0xFFF0F0F0u;  // the window's background colour
 
 }  // namespace kl

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "state/game_state.h"  // kLevelCount
 #include "toolkit/label.h"
 
 namespace kl {
@@ -26,8 +27,6 @@ struct LevelRow {
   int32_t wallLift;            // extra height of the wall above the ground strip (level 2's ledge)
   FontColour counterColour;
 };
-
-inline constexpr int32_t kLevelCount = 5;
 
 inline constexpr LevelRow kLevels[kLevelCount] = {
     {1, "Cave", "1-background.jpg", "1-platform.jpg", "1-kladivo.bmp", "1-enemy1.bmp", "1-murik.bmp",

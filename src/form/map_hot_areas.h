@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "state/game_state.h"  // kLevelCount
+
 namespace kl {
 
 struct HotArea {
@@ -11,7 +13,7 @@ struct HotArea {
   bool Contains(int32_t x, int32_t y) const { return xFrom <= x && x <= xTo && yFrom <= y && y <= yTo; }
 };
 
-inline constexpr HotArea kHotAreas[5] = {
+inline constexpr HotArea kHotAreas[kLevelCount] = {
     {1, 230, 280, 180, 220},
     {2, 1010, 1100, 440, 540},
     {3, 760, 820, 380, 440},

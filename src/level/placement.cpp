@@ -3,6 +3,7 @@
 #include "level/placement.h"
 
 #include "form/form.h"
+#include "form/layout.h"
 #include "level/free_places.h"
 #include "toolkit/checked.h"
 
@@ -19,7 +20,6 @@ constexpr int32_t kBaseLeft = 6;
 constexpr int32_t kBaseLevelStartSpan = 1100;
 constexpr int32_t kBaseNewScreenSpan = 1140;
 constexpr int32_t kFirstBaseBack = 10;  // a new screen's first base may lie left of the window
-constexpr int32_t kPatrolWalk = 110;    // the enemy walks this far right of its base and back
 
 // Ordinary draws of the enemy's base before a clear base is picked at once; the pick is uniform
 // over the same clear bases, so the layouts look the same, only rare narrow gaps are found sooner.
@@ -27,15 +27,13 @@ constexpr int kBaseDraws = 32;
 // Fresh trampoline and hammer places tried when they leave the patrol no room, before room is made.
 constexpr int kReshuffles = 8;
 
-int32_t RightEnd(const Sprite& x) { return Add(x.Left, x.Width); }
-
-bool ClearOf(const Sprite& a, const Sprite& b) { return RightEnd(a) < b.Left || RightEnd(b) < a.Left; }
+bool ClearOf(const Sprite& a, const Sprite& b) { return a.Right() < b.Left || b.Right() < a.Left; }
 
 int32_t PatrolLength(const TForm1& f) { return Add(f.ImageEnemy.Width, kPatrolWalk); }
 int32_t PatrolEnd(const TForm1& f) { return Add(f.state.EnemyBaseX, PatrolLength(f)); }
 
 bool PatrolClearOf(const TForm1& f, const Sprite& x) {
-  return RightEnd(x) < f.state.EnemyBaseX || x.Left > PatrolEnd(f);
+  return x.Right() < f.state.EnemyBaseX || x.Left > PatrolEnd(f);
 }
 
 bool PatrolClear(const TForm1& f) {
@@ -56,7 +54,7 @@ void KeepHammerOffTrampoline(TForm1& f, int32_t span) {
   while (!ClearOf(f.Kladivo, f.Arrow)) f.Kladivo.Left = DrawObstacleLeft(f, span, f.Kladivo);
 }
 
-Stretch Blocks(int32_t moverWidth, const Sprite& x) { return BlockedBy(moverWidth, x.Left, RightEnd(x)); }
+Stretch Blocks(int32_t moverWidth, const Sprite& x) { return BlockedBy(moverWidth, x.Left, x.Right()); }
 
 // How the two variants differ once the wall stands.
 struct Variant {

@@ -39,7 +39,7 @@ void Land(TForm1& f) {
   const Sprite& w = f.murik;
   const Sprite& a = f.Arrow;
   GameState& s = f.state;
-  if (RightOf(w) > p.Left && RightOf(p) > w.Left && BottomOf(p) >= w.Top) {
+  if (w.Right() > p.Left && p.Right() > w.Left && p.Bottom() >= w.Top) {
     p.Top = Sub(w.Top, p.Height);
     StandingPoseForDirection(f);
     s.OnWall = 1;
@@ -48,7 +48,7 @@ void Land(TForm1& f) {
     s.JumpFalling = 0;
     s.MoveDirection = 0;
     s.JumpBaseTop = p.Top;
-  } else if (RightOf(p) >= a.Left && RightOf(a) >= p.Left && BottomOf(p) >= a.Top) {
+  } else if (p.Right() >= a.Left && a.Right() >= p.Left && p.Bottom() >= a.Top) {
     // The bounce starts where the jump met the trampoline. The jump is over before the sound
     // opens, so a trampoline sound that cannot be played is reported once and the bounce still
     // runs its course, instead of the jump meeting the trampoline again at every tick.

@@ -5,40 +5,41 @@
 
 #include "combat/shooting.h"
 #include "form/form.h"
+#include "form/layout.h"
 #include "form/poses.h"
 #include "form/sound_table.h"
 #include "level/map_choice.h"
 #include "player/body.h"
+#include "toolkit/virtual_keys.h"
 
 namespace kl {
 
 namespace {
 
 // Letters match on the low byte, so the letter key alone; arrows and Space on the whole code.
-bool IsJumpKey(uint16_t key) { return (key & 0xFF) == 87 || key == 38; }
-bool IsRightKey(uint16_t key) { return (key & 0xFF) == 68 || key == 39; }
-bool IsLeftKey(uint16_t key) { return (key & 0xFF) == 65 || key == 37; }
-constexpr uint16_t kSpace = 32;
+bool IsJumpKey(uint16_t key) { return (key & 0xFF) == kKeyW || key == kKeyUp; }
+bool IsRightKey(uint16_t key) { return (key & 0xFF) == kKeyD || key == kKeyRight; }
+bool IsLeftKey(uint16_t key) { return (key & 0xFF) == kKeyA || key == kKeyLeft; }
 
-bool StandingOnGround(const TForm1& f) { return BottomOf(f.Postava) == f.Platforma.Top; }
+bool StandingOnGround(const TForm1& f) { return f.Postava.Bottom() == f.Platforma.Top; }
 
 // The wall stops a walk on the ground 1 to 10 px short of it; the trampoline lets a step from a
 // gap of exactly 10 end in contact. Whenever the character's bottom is at or above the obstacle's
 // top nothing is refused, so it walks freely on the wall and high in the air.
 bool RefusesRightStep(const TForm1& f, const Sprite& o, bool isWall) {
   const Sprite& p = f.Postava;
-  if (!(BottomOf(p) > o.Top)) return false;
-  if (!(RightOf(o) > p.Left)) return false;
-  const int32_t reach = Add(RightOf(p), kWalkStep);
+  if (!(p.Bottom() > o.Top)) return false;
+  if (!(o.Right() > p.Left)) return false;
+  const int32_t reach = Add(p.Right(), kWalkStep);
   const bool clear = isWall ? reach < o.Left : reach <= o.Left;
   return !(StandingOnGround(f) && clear);
 }
 
 bool RefusesLeftStep(const TForm1& f, const Sprite& o) {
   const Sprite& p = f.Postava;
-  if (!(BottomOf(p) > o.Top)) return false;
-  if (!(RightOf(o) > Sub(p.Left, kWalkStep))) return false;
-  return !(StandingOnGround(f) && RightOf(p) <= o.Left);
+  if (!(p.Bottom() > o.Top)) return false;
+  if (!(o.Right() > Sub(p.Left, kWalkStep))) return false;
+  return !(StandingOnGround(f) && p.Right() <= o.Left);
 }
 
 void StepRight(TForm1& f) {
@@ -61,22 +62,28 @@ void StepLeft(TForm1& f) {
 
 // The hammer catches a character widened by 5 px each side once the hammer's top is below a fixed
 // line; the character's own height in the air does not matter.
+constexpr int32_t kHammerReach = 5;
+constexpr int32_t kHammerHitLine = 360;  // less the character's height
+
 void HammerHit(TForm1& f) {
   const Sprite& p = f.Postava;
   const Sprite& k = f.Kladivo;
-  if (k.Left < Add(RightOf(p), 5) && RightOf(k) > Sub(p.Left, 5) && k.Top > Sub(360, p.Height)) {
-    f.Postava.Left = 10;
+  if (k.Left < Add(p.Right(), kHammerReach) && k.Right() > Sub(p.Left, kHammerReach) &&
+      k.Top > Sub(kHammerHitLine, p.Height)) {
+    f.Postava.Left = kStartLeft;
     f.Postava.Top = kGroundLineTop;
     if (f.state.OnWall == 1) f.state.HitOnWall = 1;
   }
 }
 
 // Touching counts unless the coin's bottom is 25 px or more above the character's top.
+constexpr int32_t kCoinReachAbove = 25;
+
 void CoinPickUp(TForm1& f) {
   const Sprite& p = f.Postava;
   const Sprite& c = f.IMGminca;
   GameState& s = f.state;
-  if (RightOf(c) > p.Left && RightOf(p) > c.Left && BottomOf(c) > Sub(p.Top, 25) && c.Visible &&
+  if (c.Right() > p.Left && p.Right() > c.Left && c.Bottom() > Sub(p.Top, kCoinReachAbove) && c.Visible &&
       s.CoinTaken == 0) {
     f.IMGminca.Visible = false;
     s.CoinCount = Add(s.CoinCount, 1);
@@ -96,7 +103,7 @@ void FormKeyDown(TForm1& f, uint16_t Key) {
   if (IsRightKey(Key)) StepRight(f);
   if (IsLeftKey(Key)) StepLeft(f);
   HammerHit(f);
-  if (Key == kSpace) StartShot(f);
+  if (Key == kKeySpace) StartShot(f);
   CoinPickUp(f);
   CompleteLevel(f);
 }

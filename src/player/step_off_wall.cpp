@@ -36,19 +36,19 @@ void zoskokTimer(TForm1& f) {
   if (s.WallLanded != 1) return;
 
   // The latches can only be set by the very first watched tick of a level.
-  if (RightOf(w) <= p.Left && BottomOf(p) >= w.Top) {
+  if (w.Right() <= p.Left && p.Bottom() >= w.Top) {
     if (s.StepOffTicks == 1) s.StepOffRight = 1;
     if (s.StepOffRight == 1) p.Left = Add(p.Left, kDropDrift);
     SetPose(f, Pose::WalkingRight);
     Sink(f, afterHit);
   }
-  if (RightOf(p) <= w.Left && BottomOf(p) >= w.Top) {
+  if (p.Right() <= w.Left && p.Bottom() >= w.Top) {
     if (s.StepOffTicks == 1) s.StepOffLeft = 1;
     if (s.StepOffLeft == 1) p.Left = Sub(p.Left, kDropDrift);
     SetPose(f, Pose::WalkingLeft);
     Sink(f, afterHit);
   }
-  if (BottomOf(p) >= f.Platforma.Top) {
+  if (p.Bottom() >= f.Platforma.Top) {
     p.Top = Sub(f.Platforma.Top, p.Height);
     if (s.StepOffRight == 1) SetPose(f, Pose::StandingRight);
     if (s.StepOffLeft == 1) SetPose(f, Pose::StandingLeft);

@@ -3,7 +3,6 @@
 
 #include "form/common_files.h"
 #include "support/fixtures.h"
-#include "support/private_game_folder.h"
 
 namespace kl::test {
 namespace {
@@ -40,8 +39,9 @@ TEST_F(FormCreateTest, TheMapCoversTheWindowAndTheStateIsSet) {
 }
 
 TEST(FormCreateWithoutMap, TheErrorIsReportedAndTheWindowStillWorks) {
-  PrivateGameFolder folder;
-  folder.Remove(kMapPicture);
+  MemoryFiles files = GameFiles();
+  ASSERT_TRUE(files.Remove(kMapPicture));
+  UseFiles useFiles(files);
   std::vector<std::string> errors;
   {
     RecordingAudio audio;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "form/file_catalog.h"
 #include "form/level_table.h"
 #include "form/poses.h"
+#include "support/game_files.h"
 #include "toolkit/picture.h"
 
 namespace kl {
@@ -31,10 +33,15 @@ bool RowDrawn(const Picture& p, int y) {
   return false;
 }
 
-TEST(GameFiles, EveryPictureLoadsAtItsSizeAndKind) {
+// The files the build made, read through the same door as the game's.
+struct GameFiles : ::testing::Test {
+  UseFiles useFiles{test::GameFiles()};
+};
+
+TEST_F(GameFiles, EveryPictureLoadsAtItsSizeAndKind) {
   for (const PictureFile& file : AllPictureFiles()) {
     SCOPED_TRACE(file.name);
-    ASSERT_TRUE(std::filesystem::is_regular_file(file.name));
+    ASSERT_TRUE(test::GameFiles().Has(file.name));
     PicturePtr p = LoadPictureFile(file.name);
     EXPECT_EQ(p->width, file.width);
     EXPECT_EQ(p->height, file.height);
@@ -45,7 +52,7 @@ TEST(GameFiles, EveryPictureLoadsAtItsSizeAndKind) {
   }
 }
 
-TEST(GameFiles, KeyedBitmapsAreNeitherAllKeyNorAllDrawn) {
+TEST_F(GameFiles, KeyedBitmapsAreNeitherAllKeyNorAllDrawn) {
   for (const PictureFile& file : AllPictureFiles()) {
     if (!file.keyed) continue;
     SCOPED_TRACE(file.name);
@@ -60,7 +67,7 @@ TEST(GameFiles, KeyedBitmapsAreNeitherAllKeyNorAllDrawn) {
   }
 }
 
-TEST(GameFiles, OpaquePicturesAreNotFlat) {
+TEST_F(GameFiles, OpaquePicturesAreNotFlat) {
   for (const PictureFile& file : AllPictureFiles()) {
     if (file.keyed) continue;
     SCOPED_TRACE(file.name);
@@ -78,7 +85,7 @@ TEST(GameFiles, OpaquePicturesAreNotFlat) {
 
 // The character stands at Top 402 with height 118, walls sit on the ground strip at 520, and
 // the walking enemies share the ground: each must touch its picture's bottom row, or it floats.
-TEST(GameFiles, ThingsOnTheGroundTouchTheirBottomRow) {
+TEST_F(GameFiles, ThingsOnTheGroundTouchTheirBottomRow) {
   std::vector<std::string> grounded(std::begin(kPoseFiles), std::end(kPoseFiles));
   for (const LevelRow& r : kLevels) {
     grounded.push_back(r.wall);
@@ -91,7 +98,7 @@ TEST(GameFiles, ThingsOnTheGroundTouchTheirBottomRow) {
   }
 }
 
-TEST(GameFiles, WalkingPosesDifferFromStandingAndLeftFromRight) {
+TEST_F(GameFiles, WalkingPosesDifferFromStandingAndLeftFromRight) {
   auto load = [](Pose pose) { return LoadPictureFile(PoseFile(pose)); };
   const auto standR = load(Pose::StandingRight), walkR = load(Pose::WalkingRight);
   const auto standL = load(Pose::StandingLeft), walkL = load(Pose::WalkingLeft);
@@ -130,16 +137,35 @@ Decoded DecodeMp3(const std::string& path) {
   return out;
 }
 
+// The length the generator composed, as the encoder's tag frame at the file's start records it:
+// the frames that follow the tag, less the encoder's delay and padding. 0 when there is no tag.
+size_t TaggedLength(const std::vector<uint8_t>& mp3) {
+  const size_t head = std::min<size_t>(mp3.size(), 256);
+  for (size_t at = 0; at + 8 <= head; ++at) {
+    if (std::memcmp(&mp3[at], "Info", 4) != 0 && std::memcmp(&mp3[at], "Xing", 4) != 0) continue;
+    auto be32 = [&](size_t i) { return uint32_t(mp3[i]) << 24 | uint32_t(mp3[i + 1]) << 16 | mp3[i + 2] << 8 | mp3[i + 3]; };
+    const uint32_t flags = be32(at + 4);
+    if (!(flags & 1)) return 0;
+    const uint32_t frames = be32(at + 8);
+    size_t lame = at + 8 + 4 + (flags & 2 ? 4 : 0) + (flags & 4 ? 100 : 0) + (flags & 8 ? 4 : 0);
+    if (lame + 24 > mp3.size() || std::memcmp(&mp3[lame], "LAME", 4) != 0) return 0;
+    const size_t delay = (size_t(mp3[lame + 21]) << 4) | (mp3[lame + 22] >> 4);
+    const size_t padding = (size_t(mp3[lame + 22] & 0x0F) << 8) | mp3[lame + 23];
+    return size_t(frames) * 1152 - delay - padding;
+  }
+  return 0;
+}
+
 bool IsMusic(const std::string& name) {
   return std::any_of(std::begin(kLevels), std::end(kLevels), [&](const LevelRow& r) { return name == r.music; });
 }
 
-TEST(GameFiles, EverySoundDecodesAudibleAtItsLengthWithoutClipping) {
+TEST_F(GameFiles, EverySoundDecodesAudibleAtItsLengthWithoutClipping) {
   const auto jobs = art::SoundJobs();
   for (const std::string& name : AllSoundFiles()) {
     SCOPED_TRACE(name);
-    ASSERT_TRUE(std::filesystem::is_regular_file(name));
-    const Decoded d = DecodeMp3(name);
+    ASSERT_TRUE(test::GameFiles().Has(name));
+    const Decoded d = DecodeMp3(test::GameFilePath(name));
     ASSERT_EQ(d.rate, 44100);
     const double seconds = double(d.samples.size()) / d.rate;
     if (IsMusic(name)) {
@@ -149,10 +175,13 @@ TEST(GameFiles, EverySoundDecodesAudibleAtItsLengthWithoutClipping) {
       EXPECT_GE(seconds, 0.05);
       EXPECT_LE(seconds, 4.0) << "an effect should be short";
     }
-    // The encoder's padding is trimmed: the decoded sound is exactly as long as the composed one.
+    // The encoder's padding is trimmed: the decoded sound is exactly as long as the composed one,
+    // which the generator wrote into the file's tag.
     auto job = std::find_if(jobs.begin(), jobs.end(), [&](const art::SoundJob& j) { return j.name == name; });
     ASSERT_NE(job, jobs.end());
-    EXPECT_EQ(d.samples.size(), job->compose().size());
+    const size_t composed = TaggedLength(test::GameFiles().Read(name));
+    EXPECT_GT(composed, 0u) << "no length tag";
+    EXPECT_EQ(d.samples.size(), composed);
 
     float peak = 0;
     double energy = 0;
@@ -168,9 +197,9 @@ TEST(GameFiles, EverySoundDecodesAudibleAtItsLengthWithoutClipping) {
 }
 
 // Same source, same bytes: a second run into a fresh folder makes exactly the files the build made.
-TEST(GameFiles, GeneratorIsDeterministic) {
+TEST_F(GameFiles, GeneratorIsDeterministic) {
   // One folder per build folder, so that two builds testing at once do not share it.
-  const std::string here = std::filesystem::current_path().string();
+  const std::string here = test::GameFolder();
   const std::string fresh =
       (std::filesystem::temp_directory_path() / ("kladivo-assets-again-" + std::to_string(std::hash<std::string>{}(here)))).string();
   std::filesystem::remove_all(fresh);
@@ -183,7 +212,7 @@ TEST(GameFiles, GeneratorIsDeterministic) {
   for (const PictureFile& p : AllPictureFiles()) names.push_back(p.name);
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(bytes(name), bytes(fresh + "/" + name));
+    EXPECT_EQ(bytes(test::GameFilePath(name)), bytes(fresh + "/" + name));
   }
   std::filesystem::remove_all(fresh);
 }

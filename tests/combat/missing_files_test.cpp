@@ -1,33 +1,21 @@
 // Pictures and sounds of the fight that cannot be read: what stays done, what is reported, how often.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <optional>
-
 #include "combat/combat_scene.h"
 #include "form/common_files.h"
 #include "form/level_table.h"
-#include "support/private_game_folder.h"
 #include "toolkit/error.h"
 
 namespace kl::combat_test {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Runs in a private copy of the game's folder, so that taking a file away cannot disturb tests
-// running at the same time.
+// Files are taken away from the test's own copy of the game's files.
 struct MissingCombatFileTest : CombatScene {
-  std::optional<test::PrivateGameFolder> folder;
   const LevelRow& beach = *LevelRowFor(3);
 
-  void SetUp() override {
-    folder.emplace();
-    s.CurrentLevel = 3;
-  }
-  void TearDown() override { folder.reset(); }
-  void Remove(const char* file) { ASSERT_TRUE(folder->Remove(file)) << file; }
-  void Restore(const char* file) { folder->Restore(file); }
+  void SetUp() override { s.CurrentLevel = 3; }
+  void Remove(const char* file) { ASSERT_TRUE(files.Remove(file)) << file; }
+  void Restore(const char* file) { files.Put(file, test::GameFiles().Read(file)); }
   // The shot that kills the enemy on the last screen, where it leaves the coin: the enemy at 600
   // lies behind the character at 900, so the first tick hits.
   void StartKillingShotOnLastScreen() {

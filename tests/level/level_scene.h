@@ -13,8 +13,6 @@
 
 namespace kl::test {
 
-inline constexpr uint16_t kKeyW = 87, kKeyD = 68, kKeyA = 65, kKeyQ = 81;
-
 // The middle of a level's place on the map.
 inline std::pair<int32_t, int32_t> PlaceOf(int level) {
   const HotArea& a = kHotAreas[level - 1];
@@ -22,6 +20,8 @@ inline std::pair<int32_t, int32_t> PlaceOf(int level) {
 }
 
 struct LevelFixture : GameFixture {
+  using GameFixture::GameFixture;
+
   // Points at the level's place, then clicks (the click itself carries no position).
   void Choose(int level) {
     auto [x, y] = PlaceOf(level);
@@ -45,6 +45,7 @@ struct LevelFixture : GameFixture {
 
 // A second, independent game inside one test, for tables whose cases each need a fresh start.
 struct FreshGame : LevelFixture {
+  using LevelFixture::LevelFixture;
   void TestBody() override {}
 };
 

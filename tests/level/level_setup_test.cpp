@@ -2,10 +2,9 @@
 // fields it resets and which it carries over, and where a failing file stops it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
-#include <random>
 
+#include "form/common_files.h"
 #include "level/level_scene.h"
 #include "level/level_setup.h"
 #include "state/game_state_fields.h"
@@ -13,8 +12,6 @@
 
 namespace kl::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 using SetUpTest = LevelFixture;
 
@@ -185,20 +182,8 @@ TEST_F(SetUpTest, SameSeedGivesTheSameLayoutAndEveryClickReseeds) {
   EXPECT_EQ(s.EnemyBaseX, base);
 }
 
-// A private copy of the game's files, so that removing one cannot disturb other tests.
-struct MissingFileSetUp : LevelFixture {
-  fs::path home, scratch;
-  void SetUp() override {
-    home = fs::current_path();
-    scratch = fs::temp_directory_path() / ("kladivo-level-" + std::to_string(std::random_device{}()));
-    fs::copy(home, scratch, fs::copy_options::recursive);
-    fs::current_path(scratch);
-  }
-  void TearDown() override {
-    fs::current_path(home);
-    fs::remove_all(scratch);
-  }
-};
+// A file taken away from the test's own copy of the game's files.
+using MissingFileSetUp = LevelFixture;
 
 TEST_F(MissingFileSetUp, FailingFileStopsTheSetUpAtItsStep) {
   struct Case {
@@ -208,8 +193,8 @@ TEST_F(MissingFileSetUp, FailingFileStopsTheSetUpAtItsStep) {
   for (Case c : {Case{"3-enemy1.bmp", false, false, false, false},
                  Case{"Game Sound Effects/Beach/beach-bcgr.mp3", false, false, false, false},
                  Case{"arrow.jpg", true, false, false, false}, Case{"zivot-enemy.jpg", true, true, true, false}}) {
-    ASSERT_TRUE(fs::remove(c.missing)) << c.missing;
-    FreshGame t;
+    ASSERT_TRUE(files.Remove(c.missing)) << c.missing;
+    FreshGame t(files);
     t.s.Jumping = 1;
     t.s.Facing = 2;
     auto [x, y] = PlaceOf(3);
@@ -224,12 +209,12 @@ TEST_F(MissingFileSetUp, FailingFileStopsTheSetUpAtItsStep) {
     EXPECT_EQ(t.s.Jumping, c.laidOut ? 0 : 1) << c.missing;
     EXPECT_EQ(t.s.Facing, c.stateReset ? 1 : 2) << c.missing;
     EXPECT_EQ(t.f.Label1.Caption, c.counterShown ? "x 0" : "Label1") << c.missing;
-    fs::copy(home / c.missing, c.missing);
+    files.Put(c.missing, GameFiles().Read(c.missing));
   }
 }
 
 TEST_F(MissingFileSetUp, EndPictureThatCannotBeReadLeavesTheSceneInView) {
-  ASSERT_TRUE(fs::remove("black.jpg"));
+  ASSERT_TRUE(files.Remove(kEndPicture));
   Choose(1);
   StandAtLevelEnd();
   EXPECT_THROW(CompleteLevel(f), GameError);

@@ -2,14 +2,10 @@
 // what the handler did before stays done, and the game goes on.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <optional>
-
 #include "combat/combat_scene.h"
 #include "form/common_files.h"
 #include "memory/failing_allocator.h"
 #include "support/picture_files.h"
-#include "support/private_game_folder.h"
 
 namespace kl::test {
 namespace {
@@ -20,6 +16,7 @@ constexpr size_t kLarge = size_t(1) << 20;
 const std::vector<std::string> kOutOfMemoryOnce = {"Out of memory."};
 
 TEST(OutOfMemoryAtStart, TheMapIsReportedAndTheWindowStillTakesInput) {
+  UseFiles useFiles(GameFiles());
   std::vector<std::string> errors;
   RecordingAudio audio;
   ErrorReporter reporter("kladivo", nullptr, nullptr);
@@ -68,16 +65,12 @@ TEST_F(OutOfMemoryInPlay, ALevelsSetUpStopsAtThePictureAndTheGameGoesOn) {
   EXPECT_EQ(errors.size(), 1u);
 }
 
-// The fight in a private copy of the game's folder whose bullet or coin picture is too large
-// for the memory left.
+// The fight in its own copy of the game's files whose bullet or coin picture is too large for the
+// memory left.
 struct OutOfMemoryInTheFight : combat_test::CombatScene {
-  std::optional<PrivateGameFolder> folder;
-  void SetUp() override { folder.emplace(); }
-  void TearDown() override { folder.reset(); }
   void MakeLarge(const char* picture) {
-    ASSERT_TRUE(folder->Remove(picture)) << picture;
-    const auto bytes = BitmapBytes(600, 600, Solid(600, 600, 0xFF808080));
-    std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    ASSERT_TRUE(files.Has(picture)) << picture;
+    files.Put(picture, BitmapBytes(600, 600, Solid(600, 600, 0xFF808080)));
   }
 };
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/sdl/sdl_keys.h"
+#include "toolkit/virtual_keys.h"
 
 namespace kl {
 namespace {
@@ -40,7 +41,8 @@ TEST(VirtualKeys, NoOtherKeyPassesForAGameKey) {
     for (Uint16 mod : {KMOD_NUM, KMOD_NONE}) {
       const uint16_t vk = VirtualKeyFor(k, mod);
       const uint8_t low = vk & 0xFF;
-      EXPECT_TRUE(low != 87 && low != 68 && low != 65 && vk != 32 && vk != 37 && vk != 38 && vk != 39)
+      EXPECT_TRUE(low != kKeyW && low != kKeyD && low != kKeyA && vk != kKeySpace && vk != kKeyLeft && vk != kKeyUp &&
+                  vk != kKeyRight)
           << "key " << k << " (" << SDL_GetKeyName(k) << ") gives " << vk << " with modifiers " << mod;
     }
   }

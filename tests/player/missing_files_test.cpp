@@ -3,28 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <optional>
 
 #include "form/common_files.h"
 #include "form/poses.h"
 #include "player/scene.h"
-#include "support/private_game_folder.h"
 #include "toolkit/error.h"
 
 namespace kl::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Runs in a private copy of the game's folder, so that removing a file cannot disturb tests
-// running at the same time.
+// Files are taken away from the test's own copy of the game's files.
 struct MissingMovementFileTest : PlayerScene {
-  std::optional<PrivateGameFolder> folder;
-
-  void SetUp() override { folder.emplace(); }
-  void TearDown() override { folder.reset(); }
-  void Remove(const char* file) { ASSERT_TRUE(folder->Remove(file)) << file; }
+  void Remove(const char* file) { ASSERT_TRUE(files.Remove(file)) << file; }
 
   static bool IsOpenError(const std::string& shown) { return shown.rfind("Cannot open file \"", 0) == 0; }
 };
@@ -111,7 +101,8 @@ TEST_F(MissingMovementFileTest, SilentTrampolineIsReportedOncePerBounce) {
       "set Arrow.Left 720\n"
       "wait 1005\nkey 87\n"
       "wait 2000\ndump\n"
-      "key 87\nwait 2000\ndump\n"));
+      "key 87\nwait 2000\ndump\n"),
+      files);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.Errors().size(), 2u);
   EXPECT_TRUE(IsOpenError(r.Errors()[0]["error"].get<std::string>())) << r.Errors()[0].dump();

@@ -14,11 +14,9 @@
 #include "player/step_off_wall.h"
 #include "player/trampoline_bounce.h"
 #include "support/fixtures.h"
+#include "toolkit/virtual_keys.h"
 
 namespace kl::test {
-
-inline constexpr uint16_t kKeyW = 87, kKeyUp = 38, kKeyD = 68, kKeyRight = 39, kKeyA = 65, kKeyLeft = 37,
-                          kKeySpace = 32, kKeyQ = 81;
 
 struct PlayerScene : GameFixture {
   Sprite& P = f.Postava;
@@ -28,7 +26,7 @@ struct PlayerScene : GameFixture {
   Sprite& C = f.IMGminca;
 
   PlayerScene() {
-    errors.clear();  // the map picture may not exist where a test runs; nothing here needs it
+    errors.clear();  // nothing here looks at what the start reported
     Place(f.Platforma, 0, 520, 1200, 60);
     Place(P, 100, 402, 42, 118);
     Place(W, -5000, 420, 200, 100);  // far to the left: it refuses nothing and nothing lands on it

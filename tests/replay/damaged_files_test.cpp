@@ -2,26 +2,15 @@
 // each missing, empty, cut short, garbage or of the other kind, with the exact text the player sees.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "form/common_files.h"
 #include "form/poses.h"
 #include "support/damaged_files.h"
 #include "support/fixtures.h"
-#include "support/private_game_folder.h"
 
 namespace kl::test {
 namespace {
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
+std::vector<uint8_t> ReadBytes(const std::string& path) { return GameFiles().Read(path); }
 
 TEST(DamagedFiles, EachIsReportedInTheReplayWithItsOwnText) {
   const std::string jpeg = kMapPicture, bitmap = PoseFile(Pose::WalkingRight), sound = kShotSound;
@@ -43,17 +32,18 @@ TEST(DamagedFiles, EachIsReportedInTheReplayWithItsOwnText) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(kDamages[static_cast<int>(row.damage)].name);
-    PrivateGameFolder folder;
-    for (const std::string& file : {jpeg, bitmap, sound}) ASSERT_TRUE(folder.Remove(file)) << file;
+    MemoryFiles files = GameFiles();  // this row's own copy
+    for (const std::string& file : {jpeg, bitmap, sound}) ASSERT_TRUE(files.Remove(file)) << file;
     if (row.damage != Damage::Missing) {
-      WriteBytes(jpeg, Damaged(row.damage, goodJpeg, goodBitmap));
-      WriteBytes(bitmap, Damaged(row.damage, goodBitmap, goodJpeg));
-      WriteBytes(sound, Damaged(row.damage, goodSound, WavBytes()));
+      files.Put(jpeg, Damaged(row.damage, goodJpeg, goodBitmap));
+      files.Put(bitmap, Damaged(row.damage, goodBitmap, goodJpeg));
+      files.Put(sound, Damaged(row.damage, goodSound, WavBytes()));
     }
     // The map is read at start, the walking pose at a step, the shot's sound at Space.
     ReplayResult r = Replay(
         "seed 1\nmove 250 200\nclick 250 200\nset murik.Left 5000\nset Arrow.Left 5000\n"
-        "key 68\nwait 10\nkey 32\nwait 10\n");
+        "key 68\nwait 10\nkey 32\nwait 10\n",
+        files);
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> shown;
     for (const Json& e : r.Errors()) shown.push_back(e["error"]);

@@ -5,7 +5,6 @@
 
 #include <deque>
 #include <map>
-#include <optional>
 #include <random>
 
 #include "form/common_files.h"
@@ -13,7 +12,6 @@
 #include "form/map_hot_areas.h"
 #include "form/poses.h"
 #include "support/fixtures.h"
-#include "support/private_game_folder.h"
 
 namespace kl::test {
 namespace {
@@ -28,7 +26,7 @@ constexpr size_t kMostOfOneErrorPerSecond = 3;
 struct SoakRun {
   unsigned seed;
   int minutes;
-  std::vector<std::string> missing;  // taken out of a private copy of the game's folder
+  std::vector<std::string> missing;  // taken out of the run's own copy of the game's files
 };
 
 std::ostream& operator<<(std::ostream& os, const SoakRun& r) { return os << "seed " << r.seed; }
@@ -36,14 +34,11 @@ std::ostream& operator<<(std::ostream& os, const SoakRun& r) { return os << "see
 class RandomPlay : public ::testing::TestWithParam<SoakRun> {
  protected:
   void SetUp() override {
-    if (!GetParam().missing.empty()) {
-      folder.emplace();
-      for (const std::string& file : GetParam().missing) ASSERT_TRUE(folder->Remove(file)) << file;
-    }
+    for (const std::string& file : GetParam().missing) ASSERT_TRUE(files.Remove(file)) << file;
   }
-  void TearDown() override { folder.reset(); }
 
-  std::optional<PrivateGameFolder> folder;
+  MemoryFiles files = GameFiles();
+  UseFiles useFiles{files};
 };
 
 // Keys weighted towards walking right and jumping, so that screens and levels go by.

@@ -11,6 +11,7 @@
 
 #include "app/game.h"
 #include "replay.h"
+#include "support/game_files.h"
 
 namespace kl::test {
 
@@ -35,8 +36,10 @@ class RecordingAudio : public AudioOutput {
 };
 
 // A game with no window: the handlers can be called directly on `f`, or through `game`'s events.
-// Tests run in the folder of the game's files (see CMakeLists).
+// It reads its own copy of the game's files, so a test may take one away (`files.Remove`).
 struct GameFixture : ::testing::Test {
+  MemoryFiles files;
+  UseFiles useFiles{files};
   RecordingAudio audio;
   std::vector<std::string> errors;  // as shown to the player
   ErrorReporter reporter{"kladivo", nullptr, nullptr};
@@ -44,7 +47,9 @@ struct GameFixture : ::testing::Test {
   TForm1& f = game.form;
   GameState& s = game.form.state;
 
-  GameFixture() {
+  GameFixture() : GameFixture(GameFiles()) {}
+  // A game that starts on a copy of other files, e.g. another test's after it took one away.
+  explicit GameFixture(const MemoryFiles& startFiles) : files(startFiles) {
     reporter.onReport = [this](const std::string& shown, int64_t now) {
       errors.push_back(shown);
       reporter.BoxClosed(now);
@@ -80,7 +85,9 @@ struct ReplayResult {
   }
 };
 
-inline ReplayResult Replay(const std::string& script) {
+// Runs the script on the build's files, or on other files (e.g. a copy with one damaged).
+inline ReplayResult Replay(const std::string& script, const FileSource& source = GameFiles()) {
+  UseFiles useFiles(source);
   std::istringstream in(script);
   std::ostringstream out, err;
   ReplayResult r;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "form/layout.h"
 
 namespace kl::art {
 
@@ -26,6 +27,6 @@ Canvas DrawBullet(bool right, int w, int h);
 Canvas DrawIcon(int size);
 
 // The ground strip's top in the window, and where a background's ground line lies.
-inline constexpr int kGroundLine = 520;
+inline constexpr int kGroundLine = kGroundTop;
 
 }  // namespace kl::art

@@ -6,6 +6,7 @@
 #include "file_writers.h"
 #include "form/common_files.h"
 #include "form/file_catalog.h"
+#include "form/layout.h"
 #include "form/level_table.h"
 #include "form/map_hot_areas.h"
 #include "form/poses.h"
@@ -82,11 +83,11 @@ void WriteContactSheet(const std::string& out, const std::string& folder) {
     const int ox = gap + (i % 2) * (sceneW + gap), oy = 2 * gap + kFormHeight + (i / 2) * (sceneH + gap);
     s.Draw(*load(r.background), ox, oy, false);
     s.Draw(*load(kHealthBarPicture), ox + 160 + r.enemyWidth / 2 - 68 + 700, oy + 315, false, kHealthFull - 43 * (i % 3));
-    s.Draw(*load(kPoseFiles[i % 4]), ox + 60 + i * 10, oy + 402, true);
-    s.Draw(*load(r.platform), ox, oy + 520, false);
+    s.Draw(*load(kPoseFiles[i % 4]), ox + 60 + i * 10, oy + kGroundTop - kPoseHeight, true);
+    s.Draw(*load(r.platform), ox, oy + kGroundTop, false);
     s.Draw(*load(r.hammer), ox + 480, oy + 120, true);
     s.Draw(*load(kTrampolinePicture), ox + 380, oy + 480, false);
-    const int wallTop = 520 - r.wallHeight - r.wallLift;
+    const int wallTop = kGroundTop - r.wallHeight - r.wallLift;
     s.Draw(*load(r.wall), ox + 180, oy + wallTop, true);
     s.Draw(*load(kBulletRightPicture), ox + 120, oy + 440, true);
     s.Draw(*load(kCoinIconPicture), ox + 971, oy + 20, true);

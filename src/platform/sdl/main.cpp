@@ -19,6 +19,7 @@
 #include "app/game.h"
 #include "app/version.h"
 #include "form/common_files.h"
+#include "form/layout.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_message_box.h"
