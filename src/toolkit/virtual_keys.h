@@ -5,6 +5,7 @@
 
 namespace kl {
 
+inline constexpr uint16_t kKeyEnter = 13;  // no meaning in the game
 inline constexpr uint16_t kKeySpace = 32;
 inline constexpr uint16_t kKeyLeft = 37;
 inline constexpr uint16_t kKeyUp = 38;

@@ -1,9 +1,9 @@
 // Every sound of the hazards and the fight, on its channel, for each level and before the first.
 #include <gtest/gtest.h>
 
-#include "combat/combat_scene.h"
+#include "support/scene.h"
 
-namespace kl::combat_test {
+namespace kl::test {
 namespace {
 
 struct LevelSounds {
@@ -70,4 +70,4 @@ TEST_F(CombatSoundsTest, EachEventPlaysItsLevelsFileOnItsChannel) {
 }
 
 }  // namespace
-}  // namespace kl::combat_test
+}  // namespace kl::test

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "combat/combat_scene.h"
+#include "support/scene.h"
 
-namespace kl::combat_test {
+namespace kl::test {
 namespace {
 
 struct PatrolTest : CombatScene {
@@ -160,4 +160,4 @@ TEST(PatrolReplay, StepsEveryHundredMsAndCallsOutAfterFourAndAHalfSeconds) {
 }
 
 }  // namespace
-}  // namespace kl::combat_test
+}  // namespace kl::test

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "combat/combat_scene.h"
+#include "support/scene.h"
 
-namespace kl::combat_test {
+namespace kl::test {
 namespace {
 
 using HammerTest = CombatScene;
@@ -140,4 +140,4 @@ TEST(HammerReplay, FirstTickAfterASecondThenEveryFiftyMs) {
 }
 
 }  // namespace
-}  // namespace kl::combat_test
+}  // namespace kl::test

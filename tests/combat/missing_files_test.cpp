@@ -1,12 +1,12 @@
 // Pictures and sounds of the fight that cannot be read: what stays done, what is reported, how often.
 #include <gtest/gtest.h>
 
-#include "combat/combat_scene.h"
+#include "support/scene.h"
 #include "form/common_files.h"
 #include "form/level_table.h"
 #include "toolkit/error.h"
 
-namespace kl::combat_test {
+namespace kl::test {
 namespace {
 
 // Files are taken away from the test's own copy of the game's files.
@@ -163,4 +163,4 @@ TEST_F(MissingCombatFileTest, ShotSoundThatCannotOpenFiresNothing) {
 }
 
 }  // namespace
-}  // namespace kl::combat_test
+}  // namespace kl::test

@@ -1,10 +1,10 @@
 // The shot, the bullet's flight, hits on the enemy's bar, its death and the coin it leaves.
 #include <gtest/gtest.h>
 
-#include "combat/combat_scene.h"
+#include "support/scene.h"
 #include "form/common_files.h"
 
-namespace kl::combat_test {
+namespace kl::test {
 namespace {
 
 using ShotTest = CombatScene;
@@ -296,4 +296,4 @@ TEST(ShotReplay, BulletMovesTwentyPixelsOnEachThirtyMsTick) {
 }
 
 }  // namespace
-}  // namespace kl::combat_test
+}  // namespace kl::test

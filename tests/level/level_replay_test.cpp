@@ -5,6 +5,7 @@
 
 #include "level/level_scene.h"
 #include "support/fixtures.h"
+#include "toolkit/virtual_keys.h"
 
 namespace kl::test {
 namespace {
@@ -28,8 +29,8 @@ TEST(LevelEndReplay, TheKeyPressThatEndsPast1050CompletesTheLevel) {
     int key;
     bool completes;
   };
-  for (Case c : {Case{1050, 68, true} /* D: 1050 -> 1060 */, Case{1040, 68, false} /* to 1050 only */,
-                 Case{1060, 65, false} /* A: back to 1050 first */, Case{1051, 81, true} /* Q moves nothing */}) {
+  for (Case c : {Case{1050, kKeyD, true} /* 1050 -> 1060 */, Case{1040, kKeyD, false} /* to 1050 only */,
+                 Case{1060, kKeyA, false} /* back to 1050 first */, Case{1051, kKeyQ, true} /* moves nothing */}) {
     ReplayResult r = Replay(OnLastScreenOfLevel3(c.left) + "key " + std::to_string(c.key) + "\ndump\n");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(r.Errors().empty()) << r.Errors().front().dump();

@@ -2,7 +2,7 @@
 // what the handler did before stays done, and the game goes on.
 #include <gtest/gtest.h>
 
-#include "combat/combat_scene.h"
+#include "support/scene.h"
 #include "form/common_files.h"
 #include "memory/failing_allocator.h"
 #include "support/picture_files.h"
@@ -60,14 +60,14 @@ TEST_F(OutOfMemoryInPlay, ALevelsSetUpStopsAtThePictureAndTheGameGoesOn) {
 
   game.RunTimersUntil(200);
   audio.opened.clear();
-  game.KeyDown(32);  // the window still takes keys: Space fires
+  game.KeyDown(kKeySpace);  // the window still takes keys: Space fires
   EXPECT_EQ(audio.opened, (std::vector<std::pair<int, std::string>>{{1, kShotSound}}));
   EXPECT_EQ(errors.size(), 1u);
 }
 
 // The fight in its own copy of the game's files whose bullet or coin picture is too large for the
 // memory left.
-struct OutOfMemoryInTheFight : combat_test::CombatScene {
+struct OutOfMemoryInTheFight : CombatScene {
   void MakeLarge(const char* picture) {
     ASSERT_TRUE(files.Has(picture)) << picture;
     files.Put(picture, BitmapBytes(600, 600, Solid(600, 600, 0xFF808080)));

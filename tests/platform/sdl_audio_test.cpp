@@ -281,7 +281,8 @@ TEST_F(MixerTest, AFileTheMixerCannotReadRaisesItsTextAndLeavesTheChannelSilent)
 TEST_F(MixerTest, SixChannelsAtFullScaleCannotClip) {
   for (int ch = 0; ch < MixerAudio::kChannels; ++ch) EXPECT_EQ(Mix_Volume(ch, -1), MixerAudio::kChannelVolume);
   EXPECT_EQ(Mix_VolumeMusic(-1), MixerAudio::kChannelVolume);
-  EXPECT_LE(MixerAudio::kChannels * MixerAudio::kChannelVolume, MIX_MAX_VOLUME);
+  static_assert(MixerAudio::kChannels * MixerAudio::kChannelVolume <= MIX_MAX_VOLUME,
+                "six channels at full scale together must not pass the mixer's full volume");
 }
 
 // The text a failing open shows, with the full stop the error box adds.

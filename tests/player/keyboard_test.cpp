@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "form/poses.h"
-#include "player/scene.h"
+#include "support/scene.h"
 
 namespace kl::test {
 namespace {
@@ -99,11 +99,14 @@ TEST_F(KeyboardTest, LettersMatchOnTheLowByteArrowsAndSpaceOnTheWholeCode) {
     int dx;
     int shoots;
   } cases[] = {
-      {87, 1, 0, 0},    {38, 1, 0, 0},   {87 | 0x100, 1, 0, 0}, {87 | 0xFF00, 1, 0, 0}, {38 | 0x100, 0, 0, 0},
-      {68, 0, 10, 0},   {39, 0, 10, 0},  {68 | 0x200, 0, 10, 0}, {39 | 0x100, 0, 0, 0},
-      {65, 0, -10, 0},  {37, 0, -10, 0}, {65 | 0x100, 0, -10, 0}, {37 | 0x100, 0, 0, 0},
-      {119, 0, 0, 0},   {100, 0, 0, 0},  {97, 0, 0, 0},  // lower-case character codes are other keys
-      {32, 0, 0, 1},    {32 | 0x100, 0, 0, 0}, {kKeyQ, 0, 0, 0}, {0, 0, 0, 0},
+      {kKeyW, 1, 0, 0},          {kKeyUp, 1, 0, 0},
+      {kKeyW | 0x100, 1, 0, 0},  {kKeyW | 0xFF00, 1, 0, 0},   {kKeyUp | 0x100, 0, 0, 0},
+      {kKeyD, 0, 10, 0},         {kKeyRight, 0, 10, 0},
+      {kKeyD | 0x200, 0, 10, 0}, {kKeyRight | 0x100, 0, 0, 0},
+      {kKeyA, 0, -10, 0},        {kKeyLeft, 0, -10, 0},
+      {kKeyA | 0x100, 0, -10, 0}, {kKeyLeft | 0x100, 0, 0, 0},
+      {'w', 0, 0, 0},            {'d', 0, 0, 0},               {'a', 0, 0, 0},  // lower-case character codes are other keys
+      {kKeySpace, 0, 0, 1},      {kKeySpace | 0x100, 0, 0, 0}, {kKeyQ, 0, 0, 0}, {0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -199,8 +202,8 @@ TEST_F(KeyboardTest, CoinIsPickedUpOnceWhenTouched) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Place(C, c.coinLeft, c.coinBottom - 128, 128, 128);
-    C.Visible = c.visible;
+    Place(Coin, c.coinLeft, c.coinBottom - 128, 128, 128);
+    Coin.Visible = c.visible;
     s.CoinTaken = c.taken;
     s.CoinCount = 6;
     f.Label1.Caption = "x 6";
@@ -208,7 +211,7 @@ TEST_F(KeyboardTest, CoinIsPickedUpOnceWhenTouched) {
 
     Key(kKeyQ);
 
-    EXPECT_EQ(C.Visible, c.visible && !c.picks);
+    EXPECT_EQ(Coin.Visible, c.visible && !c.picks);
     EXPECT_EQ(s.CoinCount, c.picks ? 7 : 6);
     EXPECT_EQ(s.CoinTaken, c.picks ? 1 : c.taken);
     EXPECT_EQ(f.Label1.Caption, c.picks ? "x 7" : "x 6");
@@ -231,12 +234,12 @@ TEST_F(KeyboardTest, StepsCarryTheCharacterPastTheLeftEdge) {
 }
 
 TEST_F(KeyboardTest, CounterOverflowIsReported) {
-  Place(C, 120, 280, 128, 128);
-  C.Visible = true;
+  Place(Coin, 120, 280, 128, 128);
+  Coin.Visible = true;
   s.CoinCount = INT32_MAX;
   game.KeyDown(kKeyQ);
   EXPECT_EQ(errors, std::vector<std::string>{"Integer overflow."});
-  EXPECT_FALSE(C.Visible);          // hidden before the count failed
+  EXPECT_FALSE(Coin.Visible);          // hidden before the count failed
   EXPECT_EQ(s.CoinCount, INT32_MAX);
   EXPECT_EQ(s.CoinTaken, 0);
 }

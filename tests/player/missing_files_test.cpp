@@ -6,7 +6,7 @@
 
 #include "form/common_files.h"
 #include "form/poses.h"
-#include "player/scene.h"
+#include "support/scene.h"
 #include "toolkit/error.h"
 
 namespace kl::test {
@@ -44,11 +44,11 @@ TEST_F(MissingMovementFileTest, WalkingPoseEndsTheKeyBeforeTheCharacterMoves) {
 
 TEST_F(MissingMovementFileTest, CoinSoundEndsThePickUpAfterTheCount) {
   Remove(kCoinSound);
-  Place(C, 120, 280, 128, 128);
-  C.Visible = true;
+  Place(Coin, 120, 280, 128, 128);
+  Coin.Visible = true;
   f.Label1.Caption = "x 0";
   EXPECT_THROW(Key(kKeyQ), GameError);
-  EXPECT_FALSE(C.Visible);
+  EXPECT_FALSE(Coin.Visible);
   EXPECT_EQ(s.CoinCount, 1);
   EXPECT_EQ(s.CoinTaken, 1);
   EXPECT_EQ(f.Label1.Caption, "x 0");

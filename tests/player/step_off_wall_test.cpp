@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "form/poses.h"
-#include "player/scene.h"
+#include "support/scene.h"
 
 namespace kl::test {
 namespace {

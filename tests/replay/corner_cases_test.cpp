@@ -11,7 +11,7 @@
 #include "form/common_files.h"
 #include "form/level_table.h"
 #include "form/poses.h"
-#include "player/scene.h"
+#include "support/scene.h"
 
 namespace kl::test {
 namespace {

@@ -12,6 +12,7 @@
 #include "form/map_hot_areas.h"
 #include "form/poses.h"
 #include "support/fixtures.h"
+#include "toolkit/virtual_keys.h"
 
 namespace kl::test {
 namespace {
@@ -46,7 +47,8 @@ uint16_t RandomKey(std::mt19937& random) {
   static constexpr struct {
     uint16_t key;
     int weight;
-  } kKeys[] = {{68, 30}, {39, 10}, {65, 8}, {37, 5}, {87, 12}, {38, 5}, {32, 15}, {13, 2}, {81, 2}};
+  } kKeys[] = {{kKeyD, 30}, {kKeyRight, 10}, {kKeyA, 8},     {kKeyLeft, 5}, {kKeyW, 12},
+               {kKeyUp, 5}, {kKeySpace, 15},  {kKeyEnter, 2}, {kKeyQ, 2}};
   int total = 0;
   for (auto k : kKeys) total += k.weight;
   int pick = std::uniform_int_distribution<int>(0, total - 1)(random);
@@ -54,7 +56,7 @@ uint16_t RandomKey(std::mt19937& random) {
     if (pick < k.weight) return k.key;
     pick -= k.weight;
   }
-  return 68;
+  return kKeyD;
 }
 
 // On the ground and in no jump, bounce or drop.

@@ -1,7 +1,11 @@
 // The replay harness: its script commands, its JSON lines, and bad lines.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "form/map_hot_areas.h"
+#include "state/game_state_fields.h"
 #include "support/fixtures.h"
 
 namespace kl::test {
@@ -14,7 +18,13 @@ TEST(ReplayFormat, DumpShowsEveryFieldSpriteTimerAndTheWindow) {
   ASSERT_EQ(dumps.size(), 1u);
   const Json& d = dumps[0];
   EXPECT_EQ(d["t"], 1000);
-  EXPECT_EQ(d["GameState"].size(), 30u);
+  // Every field of the record's list by its name, and LevelOpen; nothing else.
+  std::set<std::string> names = {"LevelOpen"};
+  for (const GameStateField& field : kGameStateFields) names.insert(std::string(field.name));
+  std::set<std::string> dumped;
+  for (const auto& [name, value] : d["GameState"].items()) dumped.insert(name);
+  EXPECT_EQ(dumped, names);
+  EXPECT_EQ(d["GameState"].size(), std::size(kGameStateFields) + 1);
   EXPECT_EQ(d["GameState"]["ScreenNo"], 1);
   EXPECT_EQ(d["GameState"]["LevelOpen"], Json::array({1, 1, 1, 1, 1}));
   EXPECT_EQ(d["sprites"].size(), 15u);
@@ -42,6 +52,26 @@ TEST(ReplayFormat, SetWritesFieldsArrayEntriesSpriteAndTimerProperties) {
   EXPECT_EQ(d["timers"]["SkokTimer"]["Interval"], 7);
   EXPECT_EQ(d["timers"]["EnemyTimer"]["Enabled"], false);
   EXPECT_EQ(d["timers"]["EnemyTimer"]["Interval"], 100);
+}
+
+// Each field is written and read back under its own name: a field dumped from another member, or
+// set into another, shows a value that is not its own.
+TEST(ReplayFormat, EveryFieldIsSetAndDumpedUnderItsOwnName) {
+  std::string script;
+  int32_t value = 0;
+  for (const GameStateField& field : kGameStateFields) {
+    ++value;  // 1.. fits the one-byte fields too
+    script += "set " + std::string(field.name) + " " + std::to_string(value) + "\n";
+  }
+  script += "dump\n";
+  ReplayResult r = Replay(script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json d = r.Dumps().at(0);
+  value = 0;
+  for (const GameStateField& field : kGameStateFields) {
+    ++value;
+    EXPECT_EQ(d["GameState"][std::string(field.name)], value) << field.name;
+  }
 }
 
 // The end-to-end suite finds the map's places through this line instead of a copy of the table.

@@ -85,6 +85,12 @@ struct ReplayResult {
   }
 };
 
+// A sprite's field and a GameState field in a replay's dump.
+inline int32_t Num(const Json& dump, const char* sprite, const char* field) {
+  return dump["sprites"][sprite][field].get<int32_t>();
+}
+inline int32_t Field(const Json& dump, const char* name) { return dump["GameState"][name].get<int32_t>(); }
+
 // Runs the script on the build's files, or on other files (e.g. a copy with one damaged).
 inline ReplayResult Replay(const std::string& script, const FileSource& source = GameFiles()) {
   UseFiles useFiles(source);

@@ -1,13 +1,17 @@
-// A level's scene laid out by hand for the movement tests: ground strip at 520, the 42 x 118
-// character standing at Top 402, and the wall, trampoline, hammer and coin out of the way until a
-// test puts them somewhere.
+// A level's scene laid out by hand, the same for the movement and the fight tests: the ground strip
+// at 520, the 42 x 118 character standing at Left 100, Top 402, facing right, and the wall far to
+// the left, where it refuses nothing and nothing lands on it. `PlayerScene` and `CombatScene` put
+// the rest where their tests want it.
 #pragma once
 
-#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "combat/enemy_patrol.h"
+#include "combat/falling_hammer.h"
+#include "combat/shooting.h"
 #include "form/poses.h"
 #include "player/jump.h"
 #include "player/keyboard.h"
@@ -18,25 +22,37 @@
 
 namespace kl::test {
 
-struct PlayerScene : GameFixture {
+inline constexpr int32_t kStandingTop = 402;  // the character's Top on the ground strip
+
+struct Scene : GameFixture {
   Sprite& P = f.Postava;
   Sprite& W = f.murik;
   Sprite& A = f.Arrow;
   Sprite& K = f.Kladivo;
-  Sprite& C = f.IMGminca;
+  Sprite& Coin = f.IMGminca;
+  Sprite& E = f.ImageEnemy;
+  Sprite& Bar = f.ZivotEnemy;
+  Sprite& B = f.ImageBullet;
 
-  PlayerScene() {
+  Scene() {
     errors.clear();  // nothing here looks at what the start reported
     Place(f.Platforma, 0, 520, 1200, 60);
-    Place(P, 100, 402, 42, 118);
-    Place(W, -5000, 420, 200, 100);  // far to the left: it refuses nothing and nothing lands on it
+    Place(P, 100, kStandingTop, 42, 118);
+    Place(W, -5000, 420, 200, 100);
+    s.Facing = 1;
+  }
+};
+
+// The movement tests' scene: the trampoline far to the left, the hammer high above the window, the
+// coin hidden off to the right, and the character with no picture until a pose is set.
+struct PlayerScene : Scene {
+  PlayerScene() {
     Place(A, -4000, 480, 40, 40);
     Place(K, 600, -500, 55, 50);
-    Place(C, 2000, 280, 128, 128);
-    C.Visible = false;
+    Place(Coin, 2000, 280, 128, 128);
+    Coin.Visible = false;
     P.pictureFile.clear();
-    s.JumpBaseTop = 402;
-    s.Facing = 1;
+    s.JumpBaseTop = kStandingTop;
   }
 
   // The wall of level 1, 3, 4 or 5 (100 high on the ground strip) at the given Left.
@@ -69,7 +85,35 @@ struct PlayerScene : GameFixture {
   const std::string& Picture() const { return P.pictureFile; }
 };
 
-// Script lines that lay out the same scene in a replay; `extra` follows them.
+// The fight's scene on the first screen of level 1: the 55 x 159 hammer at the top at 600, a 99-px
+// enemy at its base 600 with its full bar, the coin hidden, and no sound opened yet.
+struct CombatScene : Scene {
+  CombatScene() {
+    audio.opened.clear();
+    Place(K, 600, 0, 55, 159);
+    Place(E, 600, 404, 99, 116);
+    Place(Bar, 581, 315, 137, 32);
+    Place(Coin, 2000, 64, 25, 25);
+    Coin.Visible = false;
+    s.CurrentLevel = 1;
+    s.ScreenNo = 1;
+    s.EnemyAlive = 1;
+    s.EnemyPlaced = 1;
+    s.EnemyBaseX = 600;
+  }
+
+  // Sounds opened since the last call, as (channel, file).
+  std::vector<std::pair<int, std::string>> TakeSounds() { return std::exchange(audio.opened, {}); }
+
+  // Fires the bullet and flies it until the flight ends (or `maxTicks` pass).
+  void ShootAndFly(int maxTicks = 60) {
+    StartShot(f);
+    for (int i = 0; i < maxTicks && s.BulletDirection != 0; ++i) StrelaTimerTimer(f);
+  }
+};
+
+// Script lines that lay out the movement tests' scene in a replay (the character at Left 700);
+// `extra` follows them.
 inline std::string SceneScript(const std::string& extra) {
   std::ostringstream o;
   o << "seed 1\n"
@@ -82,10 +126,5 @@ inline std::string SceneScript(const std::string& extra) {
     << extra;
   return o.str();
 }
-
-inline int32_t Num(const Json& dump, const char* sprite, const char* field) {
-  return dump["sprites"][sprite][field].get<int32_t>();
-}
-inline int32_t Field(const Json& dump, const char* name) { return dump["GameState"][name].get<int32_t>(); }
 
 }  // namespace kl::test
