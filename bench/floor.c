@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
   }
   SDL_Window* window = SDL_CreateWindow("floor", 268, 128, kWidth, kHeight, 0);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : NULL;
-  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                      SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
-                                  : NULL;
+  SDL_Texture* texture =
+      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+               : NULL;
   uint32_t* frame = malloc(sizeof(uint32_t) * kWidth * kHeight);
   float* present = malloc(sizeof(float) * kMaxFrames);
   if (!texture || !frame || !present) {
@@ -93,8 +93,7 @@ int main(int argc, char** argv) {
     }
   }
   const int n = shown < kMaxFrames ? (int)shown : kMaxFrames;
-  fprintf(stderr, "floor-stats frames shown %lld missed %.1f seconds %.3f\n", shown, missed,
-          (NowMs() - start) / 1000);
+  fprintf(stderr, "floor-stats frames shown %lld missed %.1f seconds %.3f\n", shown, missed, (NowMs() - start) / 1000);
   fprintf(stderr, "floor-stats present-ms median %.3f p95 %.3f\n", Percentile(present, n, 0.5),
           Percentile(present, n, 0.95));
   fprintf(stderr, "floor-stats first-frame-unix-ms %lld\n", firstShown);

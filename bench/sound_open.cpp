@@ -60,7 +60,8 @@ bool WriteTone(const std::string& path, double seconds) {
 int main(int argc, char** argv) {
   const double minutes = argc > 1 ? std::atof(argv[1]) : 5.0;
   const int opens = argc > 2 ? std::atoi(argv[2]) : 20;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kladivo-sound-open-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kladivo-sound-open-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "long.mp3").string();
   if (!WriteTone(path, minutes * 60)) {

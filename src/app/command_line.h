@@ -8,10 +8,10 @@
 namespace kl {
 
 struct CommandLineAnswer {
-  bool play = true;     // no arguments: start the game
-  int status = 0;       // the exit status when not playing
-  std::string out;      // for standard output
-  std::string err;      // for standard error
+  bool play = true;  // no arguments: start the game
+  int status = 0;    // the exit status when not playing
+  std::string out;   // for standard output
+  std::string err;   // for standard error
 };
 
 // `args` are the arguments after the program's name.

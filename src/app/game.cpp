@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "app/form_create.h"
-#include "form/common_files.h"
 #include "combat/enemy_patrol.h"
 #include "combat/falling_hammer.h"
 #include "combat/shooting.h"
+#include "form/common_files.h"
 #include "form/layout.h"
 #include "level/map_choice.h"
 #include "player/jump.h"
@@ -84,16 +84,14 @@ void Game::Click(int32_t x, int32_t y) {
 }
 
 void Game::RunTimersUntil(int64_t t) {
-  while (form.timers.DeliverOne(t)) {
-  }
+  while (form.timers.DeliverOne(t)) {}
   if (form.timers.Now() < t) form.timers.SetNow(t);
 }
 
 void Game::RunDueTimers(int64_t now) {
   if (form.timers.Now() < now) form.timers.SetNow(now);
   // Each timer ticks at most once per call: a period missed while the loop was busy is skipped.
-  for (size_t guard = 0; guard < form.timers.Timers().size() && form.timers.DeliverOne(now); ++guard) {
-  }
+  for (size_t guard = 0; guard < form.timers.Timers().size() && form.timers.DeliverOne(now); ++guard) {}
 }
 
 Cursor Game::CursorAt(int32_t x, int32_t y) {

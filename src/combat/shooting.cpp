@@ -16,7 +16,7 @@ namespace kl {
 namespace {
 
 constexpr int32_t kBulletStep = 20;
-constexpr int32_t kHitDamage = 43;        // a full bar of 137 takes three hits: 94, 51, dead
+constexpr int32_t kHitDamage = 43;  // a full bar of 137 takes three hits: 94, 51, dead
 constexpr int32_t kRightmostBullet = 1100;
 constexpr int32_t kCoinTop = 280;
 // The dropped coin's rectangle, which the pick-up test uses, depends on the killing bullet's way.
@@ -81,8 +81,7 @@ void EnemyDies(TForm1& f, int32_t coinWidth) {
   // death sound cannot be played either.
   try {
     PlayEventSound(f, SoundEvent::EnemyDeath);
-  } catch (const GameError&) {
-  }
+  } catch (const GameError&) {}
   std::rethrow_exception(coinFailure);
 }
 

@@ -55,8 +55,7 @@ struct TForm1 {
   FormWindow window;
 
   // Sprites and the label in creation order, which is the drawing order.
-  Sprite Pozadie, ZivotEnemy, Postava, Platforma, Kladivo, Arrow, StojateKladivo, murik, ImageBullet, Image,
-      ImgMince;
+  Sprite Pozadie, ZivotEnemy, Postava, Platforma, Kladivo, Arrow, StojateKladivo, murik, ImageBullet, Image, ImgMince;
   Label Label1;
   Sprite IMGminca, ImageEnemy, map, black;
 
@@ -72,9 +71,9 @@ struct TForm1 {
   std::function<uint32_t()> clockSeed;
 
   std::vector<SceneItem> DrawingOrder();
-  std::vector<Sprite*> Sprites();          // the fifteen sprites in drawing order
+  std::vector<Sprite*> Sprites();  // the fifteen sprites in drawing order
   std::vector<Timer*> AllTimers();
-  SoundChannel& Channel(int number);       // 1..6
+  SoundChannel& Channel(int number);  // 1..6
 };
 
 // LevelOpen[n] for n in 1..5; any other n raises "Range check error".

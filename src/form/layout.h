@@ -5,22 +5,22 @@
 
 namespace kl {
 
-inline constexpr int32_t kSceneWidth = 1200;       // background and ground strip
+inline constexpr int32_t kSceneWidth = 1200;  // background and ground strip
 inline constexpr int32_t kBackgroundHeight = 580;
 inline constexpr int32_t kGroundTop = 520;
 inline constexpr int32_t kGroundHeight = 60;
 inline constexpr int32_t kHammerHeight = 159;
-inline constexpr int32_t kStartLeft = 10;          // the character starts every screen here
+inline constexpr int32_t kStartLeft = 10;  // the character starts every screen here
 inline constexpr int32_t kTrampolineSize = 40;
 inline constexpr int32_t kTrampolineTop = 480;
 inline constexpr int32_t kHealthBarHeight = 32;
 inline constexpr int32_t kHealthBarTop = 315;
 
-inline constexpr int32_t kHealthFull = 137;     // the enemy's life bar at full health
-inline constexpr int32_t kCoinSize = 128;       // the dropped coin's picture is 128 x 128
+inline constexpr int32_t kHealthFull = 137;  // the enemy's life bar at full health
+inline constexpr int32_t kCoinSize = 128;    // the dropped coin's picture is 128 x 128
 inline constexpr int32_t kBulletWidth = 50;
 inline constexpr int32_t kBulletHeight = 20;
-inline constexpr int32_t kPatrolWalk = 110;     // the enemy walks this far right of its base and back
+inline constexpr int32_t kPatrolWalk = 110;  // the enemy walks this far right of its base and back
 
 // The coin counter in the top right corner: icon, then the text 10 px right of it.
 inline constexpr int32_t kCoinIconLeft = 971;
@@ -38,7 +38,7 @@ inline constexpr int32_t kScreensPerLevel = 3;
 
 // The window.
 inline constexpr const char* kFormCaption = "Form1";
-inline constexpr int32_t kFormWidth = 1217;   // outer size
+inline constexpr int32_t kFormWidth = 1217;  // outer size
 inline constexpr int32_t kFormHeight = 620;
 inline constexpr int32_t kFormLeft = 268;
 inline constexpr int32_t kFormTop = 128;

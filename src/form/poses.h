@@ -8,8 +8,8 @@ struct TForm1;
 enum class Pose { StandingRight, StandingLeft, WalkingRight, WalkingLeft };
 
 inline constexpr int kPoseCount = 4;
-inline constexpr const char* kPoseFiles[kPoseCount] = {
-    "postava1right.bmp", "postava1left.bmp", "postava1right1pohyb.bmp", "postava1left1pohyb.bmp"};
+inline constexpr const char* kPoseFiles[kPoseCount] = {"postava1right.bmp", "postava1left.bmp",
+                                                       "postava1right1pohyb.bmp", "postava1left1pohyb.bmp"};
 inline constexpr int kPoseWidth = 42;
 inline constexpr int kPoseHeight = 118;
 

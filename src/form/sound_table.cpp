@@ -10,14 +10,22 @@ namespace kl {
 SoundRef SoundFor(SoundEvent event, int32_t level) {
   const LevelRow* row = LevelRowFor(level);
   switch (event) {
-    case SoundEvent::CoinPickup: return {3, kCoinSound};
-    case SoundEvent::Trampoline: return {4, kTrampolineSound};
-    case SoundEvent::Shot: return {1, level == 2 ? kLaserShotSound : kShotSound};
-    case SoundEvent::Music: return {6, row ? row->music : nullptr};
-    case SoundEvent::HammerLanding: return {5, row ? row->hammerLanding : nullptr};
-    case SoundEvent::EnemyVoice: return {2, row ? row->enemyVoice : nullptr};
-    case SoundEvent::EnemyHit: return {3, row ? row->enemyHit : nullptr};
-    case SoundEvent::EnemyDeath: return {3, row ? row->enemyDeath : nullptr};
+    case SoundEvent::CoinPickup:
+      return {3, kCoinSound};
+    case SoundEvent::Trampoline:
+      return {4, kTrampolineSound};
+    case SoundEvent::Shot:
+      return {1, level == 2 ? kLaserShotSound : kShotSound};
+    case SoundEvent::Music:
+      return {6, row ? row->music : nullptr};
+    case SoundEvent::HammerLanding:
+      return {5, row ? row->hammerLanding : nullptr};
+    case SoundEvent::EnemyVoice:
+      return {2, row ? row->enemyVoice : nullptr};
+    case SoundEvent::EnemyHit:
+      return {3, row ? row->enemyHit : nullptr};
+    case SoundEvent::EnemyDeath:
+      return {3, row ? row->enemyDeath : nullptr};
   }
   return {0, nullptr};
 }

@@ -10,8 +10,8 @@ struct TForm1;
 enum class SoundEvent { CoinPickup, Trampoline, Music, Shot, HammerLanding, EnemyVoice, EnemyHit, EnemyDeath };
 
 struct SoundRef {
-  int channel;        // 1..6 for MP1..MP6
-  const char* file;   // nullptr: this level has no sound for the event
+  int channel;       // 1..6 for MP1..MP6
+  const char* file;  // nullptr: this level has no sound for the event
 };
 
 SoundRef SoundFor(SoundEvent event, int32_t level);

@@ -5,10 +5,10 @@
 
 #include "form/common_files.h"
 #include "form/form.h"
+#include "form/layout.h"
 #include "form/level_table.h"
 #include "form/poses.h"
 #include "form/sound_table.h"
-#include "form/layout.h"
 #include "level/placement.h"
 #include "toolkit/checked.h"
 

@@ -3,8 +3,8 @@
 
 #include "form/common_files.h"
 #include "form/form.h"
-#include "form/map_hot_areas.h"
 #include "form/layout.h"
+#include "form/map_hot_areas.h"
 #include "level/level_setup.h"
 #include "toolkit/error.h"
 

@@ -32,9 +32,7 @@ bool ClearOf(const Sprite& a, const Sprite& b) { return a.Right() < b.Left || b.
 int32_t PatrolLength(const TForm1& f) { return Add(f.ImageEnemy.Width, kPatrolWalk); }
 int32_t PatrolEnd(const TForm1& f) { return Add(f.state.EnemyBaseX, PatrolLength(f)); }
 
-bool PatrolClearOf(const TForm1& f, const Sprite& x) {
-  return x.Right() < f.state.EnemyBaseX || x.Left > PatrolEnd(f);
-}
+bool PatrolClearOf(const TForm1& f, const Sprite& x) { return x.Right() < f.state.EnemyBaseX || x.Left > PatrolEnd(f); }
 
 bool PatrolClear(const TForm1& f) {
   return PatrolClearOf(f, f.Arrow) && PatrolClearOf(f, f.murik) && PatrolClearOf(f, f.Kladivo);
@@ -58,10 +56,10 @@ Stretch Blocks(int32_t moverWidth, const Sprite& x) { return BlockedBy(moverWidt
 
 // How the two variants differ once the wall stands.
 struct Variant {
-  int32_t baseSpan;                     // a re-drawn base is RandomBelow(baseSpan - enemy width) + 6
-  int32_t hammerSpan;                   // a re-drawn hammer is RandomBelow(hammerSpan - width) + 60
-  bool baseRedrawRestartsPatrol;        // a re-drawn base puts the enemy at it at the next patrol tick
-  void (*scatter)(TForm1&);             // trampoline and hammer drawn afresh by their own rules
+  int32_t baseSpan;               // a re-drawn base is RandomBelow(baseSpan - enemy width) + 6
+  int32_t hammerSpan;             // a re-drawn hammer is RandomBelow(hammerSpan - width) + 60
+  bool baseRedrawRestartsPatrol;  // a re-drawn base puts the enemy at it at the next patrol tick
+  void (*scatter)(TForm1&);       // trampoline and hammer drawn afresh by their own rules
 };
 
 void ScatterAtLevelStart(TForm1& f) {
@@ -95,7 +93,8 @@ int64_t BaseRangeEnd(const TForm1& f, const Variant& v) {
 
 FreePlaces<3> ClearBases(const TForm1& f, const Variant& v) {
   const int32_t len = PatrolLength(f);
-  return FreePlaces<3>(kBaseLeft, BaseRangeEnd(f, v), {Blocks(len, f.Arrow), Blocks(len, f.murik), Blocks(len, f.Kladivo)});
+  return FreePlaces<3>(kBaseLeft, BaseRangeEnd(f, v),
+                       {Blocks(len, f.Arrow), Blocks(len, f.murik), Blocks(len, f.Kladivo)});
 }
 
 void DrawClearBase(TForm1& f, const Variant& v, const FreePlaces<3>& clear) {

@@ -3,8 +3,8 @@
 
 #include "form/common_files.h"
 #include "form/form.h"
-#include "form/poses.h"
 #include "form/layout.h"
+#include "form/poses.h"
 #include "level/placement.h"
 #include "toolkit/checked.h"
 

@@ -29,8 +29,10 @@ void Drift(TForm1& f) {
 }
 
 void StandingPoseForDirection(TForm1& f) {
-  if (f.state.MoveDirection == 1) SetPose(f, Pose::StandingRight);
-  else if (f.state.MoveDirection == 2) SetPose(f, Pose::StandingLeft);
+  if (f.state.MoveDirection == 1)
+    SetPose(f, Pose::StandingRight);
+  else if (f.state.MoveDirection == 2)
+    SetPose(f, Pose::StandingLeft);
 }
 
 // The first test that holds acts: wall (true overlap), trampoline (touching counts), ground.

@@ -29,8 +29,10 @@ struct AnyValue {
 };
 template <class T, class... Given>
 constexpr size_t InitialiserCount() {
-  if constexpr (requires { T{Given{}..., AnyValue{}}; }) return InitialiserCount<T, Given..., AnyValue>();
-  else return sizeof...(Given);
+  if constexpr (requires { T{Given{}..., AnyValue{}}; })
+    return InitialiserCount<T, Given..., AnyValue>();
+  else
+    return sizeof...(Given);
 }
 }  // namespace field_list
 

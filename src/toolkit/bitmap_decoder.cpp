@@ -60,7 +60,8 @@ struct Channel {
     if (bits >= 8) return v >> (bits - 8);
     // Repeat the bits to fill the byte, so that the largest value is 255 and zero stays zero.
     uint32_t out = 0;
-    for (int have = 0; have < 8; have += bits) out |= (have + bits <= 8 ? v << (8 - have - bits) : v >> (have + bits - 8));
+    for (int have = 0; have < 8; have += bits)
+      out |= (have + bits <= 8 ? v << (8 - have - bits) : v >> (have + bits - 8));
     return out & 0xFF;
   }
 };
@@ -130,12 +131,25 @@ PicturePtr DecodeBitmap(const std::vector<uint8_t>& b) {
   const bool masked = comp == kBitfields || comp == kAlphaBitfields;
   bool fits = false;
   switch (bpp) {
-    case 1: case 2: fits = comp == kRgb; break;
-    case 4: fits = comp == kRgb || comp == kRle4; break;
-    case 8: fits = comp == kRgb || comp == kRle8; break;
-    case 16: case 32: fits = comp == kRgb || masked; break;
-    case 24: fits = comp == kRgb; break;
-    default: break;  // 0 (an embedded JPEG or PNG), 64 and everything else
+    case 1:
+    case 2:
+      fits = comp == kRgb;
+      break;
+    case 4:
+      fits = comp == kRgb || comp == kRle4;
+      break;
+    case 8:
+      fits = comp == kRgb || comp == kRle8;
+      break;
+    case 16:
+    case 32:
+      fits = comp == kRgb || masked;
+      break;
+    case 24:
+      fits = comp == kRgb;
+      break;
+    default:
+      break;  // 0 (an embedded JPEG or PNG), 64 and everything else
   }
   if (!fits) Invalid();
   if (h.dataOffset < h.paletteAt || h.dataOffset >= b.size()) Invalid();
@@ -224,16 +238,27 @@ PicturePtr DecodeBitmap(const std::vector<uint8_t>& b) {
       switch (bpp) {
         case 32:
         case 16: {
-          const uint32_t v = bpp == 32 ? p[x * 4] | (p[x * 4 + 1] << 8) | (p[x * 4 + 2] << 16) | (uint32_t(p[x * 4 + 3]) << 24)
-                                       : p[x * 2] | (p[x * 2 + 1] << 8);
+          const uint32_t v =
+              bpp == 32 ? p[x * 4] | (p[x * 4 + 1] << 8) | (p[x * 4 + 2] << 16) | (uint32_t(p[x * 4 + 3]) << 24)
+                        : p[x * 2] | (p[x * 2 + 1] << 8);
           c = 0xFF000000u | (red.Of(v) << 16) | (green.Of(v) << 8) | blue.Of(v);
           break;
         }
-        case 24: c = 0xFF000000u | (p[x * 3 + 2] << 16) | (p[x * 3 + 1] << 8) | p[x * 3]; break;
-        case 8: c = palette[p[x]]; break;
-        case 4: c = palette[(p[x / 2] >> (x % 2 ? 0 : 4)) & 0xF]; break;
-        case 2: c = palette[(p[x / 4] >> (6 - 2 * (x % 4))) & 0x3]; break;
-        default: c = palette[(p[x / 8] >> (7 - x % 8)) & 1]; break;
+        case 24:
+          c = 0xFF000000u | (p[x * 3 + 2] << 16) | (p[x * 3 + 1] << 8) | p[x * 3];
+          break;
+        case 8:
+          c = palette[p[x]];
+          break;
+        case 4:
+          c = palette[(p[x / 2] >> (x % 2 ? 0 : 4)) & 0xF];
+          break;
+        case 2:
+          c = palette[(p[x / 4] >> (6 - 2 * (x % 4))) & 0x3];
+          break;
+        default:
+          c = palette[(p[x / 8] >> (7 - x % 8)) & 1];
+          break;
       }
       out[x] = c;
     }

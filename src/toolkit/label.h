@@ -10,15 +10,16 @@ enum class FontColour { clWindowText, clWhite, clBlack };
 
 inline const char* FontColourName(FontColour c) {
   switch (c) {
-    case FontColour::clWhite: return "clWhite";
-    case FontColour::clBlack: return "clBlack";
-    default: return "clWindowText";
+    case FontColour::clWhite:
+      return "clWhite";
+    case FontColour::clBlack:
+      return "clBlack";
+    default:
+      return "clWindowText";
   }
 }
 
-inline uint32_t FontColourArgb(FontColour c) {
-  return c == FontColour::clWhite ? 0xFFFFFFFFu : 0xFF000000u;
-}
+inline uint32_t FontColourArgb(FontColour c) { return c == FontColour::clWhite ? 0xFFFFFFFFu : 0xFF000000u; }
 
 struct Label {
   std::string name;

@@ -12,8 +12,8 @@
 namespace kl {
 
 struct MouseEvent {
-  size_t item;     // index into the drawing order
-  int32_t x, y;    // relative to the item's top-left corner
+  size_t item;   // index into the drawing order
+  int32_t x, y;  // relative to the item's top-left corner
 };
 
 class MouseRouter {

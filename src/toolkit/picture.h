@@ -13,8 +13,8 @@ namespace kl {
 struct Picture {
   int width = 0;
   int height = 0;
-  bool isBitmap = false;        // bitmaps may be drawn transparent; JPEG pictures never are
-  std::vector<uint32_t> argb;   // row-major, top row first, 0xAARRGGBB with AA = 0xFF
+  bool isBitmap = false;       // bitmaps may be drawn transparent; JPEG pictures never are
+  std::vector<uint32_t> argb;  // row-major, top row first, 0xAARRGGBB with AA = 0xFF
 
   uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
   // The see-through colour of a transparent bitmap: its bottom-left pixel.

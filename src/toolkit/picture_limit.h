@@ -7,7 +7,7 @@
 
 namespace kl {
 
-constexpr int64_t kMaxPictureSide = 16384;                 // pixels, in either direction
+constexpr int64_t kMaxPictureSide = 16384;                   // pixels, in either direction
 constexpr int64_t kMaxPicturePixels = int64_t{4096} * 4096;  // 64 MiB of decoded colours
 
 inline bool PictureSizeAllowed(int64_t width, int64_t height) {

@@ -30,8 +30,8 @@ bool StartsLikeMp3(const std::vector<uint8_t>& h) {
 // Where the first frame can start at the earliest: after an ID3v2 tag (and its footer).
 size_t TagEnd(const std::vector<uint8_t>& h) {
   if (h.size() < 10 || std::memcmp(h.data(), "ID3", 3) != 0) return 0;
-  const size_t size = (size_t(h[6] & 0x7F) << 21) | (size_t(h[7] & 0x7F) << 14) | (size_t(h[8] & 0x7F) << 7) |
-                      size_t(h[9] & 0x7F);
+  const size_t size =
+      (size_t(h[6] & 0x7F) << 21) | (size_t(h[7] & 0x7F) << 14) | (size_t(h[8] & 0x7F) << 7) | size_t(h[9] & 0x7F);
   return 10 + size + ((h[5] & 0x10) ? 10 : 0);
 }
 

@@ -8,8 +8,8 @@
 namespace kl {
 
 struct SoundChannel {
-  std::string name;   // "MP1" .. "MP6"
-  int index = 0;      // 0 .. 5
+  std::string name;  // "MP1" .. "MP6"
+  int index = 0;     // 0 .. 5
   std::string FileName;
   bool deviceOpen = false;
 };

@@ -21,8 +21,8 @@ struct Sprite {
   bool Transparent = false;
   bool Enabled = true;
   Cursor cursor = Cursor::crDefault;
-  PicturePtr picture;        // none until a picture is loaded
-  std::string pictureFile;   // the name last loaded, empty for none
+  PicturePtr picture;       // none until a picture is loaded
+  std::string pictureFile;  // the name last loaded, empty for none
 
   // One past the last column / row; raises "Integer overflow" like all position arithmetic.
   int32_t Right() const { return Add(Left, Width); }

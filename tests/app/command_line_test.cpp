@@ -32,7 +32,7 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndSucceed) {
 
 TEST(CommandLine, AnythingElseIsAOneLineUsageOnStandardErrorWithStatus2) {
   const std::vector<std::vector<std::string>> cases = {
-      {"-h"}, {"--Version"}, {"-v"}, {"--verbose"}, {"map.jpg"}, {""}, {"--help", "--version"}, {"--version", "x"},
+      {"-h"},      {"--Version"}, {"-v"}, {"--verbose"}, {"map.jpg"}, {""}, {"--help", "--version"}, {"--version", "x"},
       {"--help="}, {"--"}};
   for (const auto& args : cases) {
     const CommandLineAnswer a = ReadCommandLine(args);
@@ -48,8 +48,10 @@ TEST(CommandLine, TheVersionIsOfThreeNumbers) {
   const std::string v = kVersion;
   int dots = 0;
   for (char c : v) {
-    if (c == '.') ++dots;
-    else EXPECT_TRUE(c >= '0' && c <= '9') << v;
+    if (c == '.')
+      ++dots;
+    else
+      EXPECT_TRUE(c >= '0' && c <= '9') << v;
   }
   EXPECT_EQ(dots, 2) << v;
 }

@@ -143,7 +143,9 @@ size_t TaggedLength(const std::vector<uint8_t>& mp3) {
   const size_t head = std::min<size_t>(mp3.size(), 256);
   for (size_t at = 0; at + 8 <= head; ++at) {
     if (std::memcmp(&mp3[at], "Info", 4) != 0 && std::memcmp(&mp3[at], "Xing", 4) != 0) continue;
-    auto be32 = [&](size_t i) { return uint32_t(mp3[i]) << 24 | uint32_t(mp3[i + 1]) << 16 | mp3[i + 2] << 8 | mp3[i + 3]; };
+    auto be32 = [&](size_t i) {
+      return uint32_t(mp3[i]) << 24 | uint32_t(mp3[i + 1]) << 16 | mp3[i + 2] << 8 | mp3[i + 3];
+    };
     const uint32_t flags = be32(at + 4);
     if (!(flags & 1)) return 0;
     const uint32_t frames = be32(at + 8);
@@ -200,8 +202,9 @@ TEST_F(GameFiles, EverySoundDecodesAudibleAtItsLengthWithoutClipping) {
 TEST_F(GameFiles, GeneratorIsDeterministic) {
   // One folder per build folder, so that two builds testing at once do not share it.
   const std::string here = test::GameFolder();
-  const std::string fresh =
-      (std::filesystem::temp_directory_path() / ("kladivo-assets-again-" + std::to_string(std::hash<std::string>{}(here)))).string();
+  const std::string fresh = (std::filesystem::temp_directory_path() /
+                             ("kladivo-assets-again-" + std::to_string(std::hash<std::string>{}(here))))
+                                .string();
   std::filesystem::remove_all(fresh);
   art::GenerateAll(fresh, 2);
   auto bytes = [](const std::string& path) {

@@ -81,7 +81,7 @@ TEST_F(PatrolTest, PlacementCentresTheBarAndItKeepsThatOffsetAfterwards) {
 
 struct NewStretchCase {
   const char* name;
-  int32_t left;       // where the enemy stands when its stretch moves
+  int32_t left;  // where the enemy stands when its stretch moves
   int32_t returning;
   int32_t base;       // the new stretch
   int32_t firstLeft;  // after the first tick

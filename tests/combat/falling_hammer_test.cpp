@@ -46,7 +46,7 @@ TEST_F(HammerTest, LandsOnlyOnceItsLowerEdgeIsPastTheGroundsTop) {
   } cases[] = {{160, 345, 360, false},  // lower edge ends on the ground's top line
                {161, 345, 0, true},
                {159, 360, 0, true},
-               {159, -15, 0, false}};   // reaching 0 by falling is no landing
+               {159, -15, 0, false}};  // reaching 0 by falling is no landing
   for (auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.height << " high from " << c.top);
     K.Height = c.height;

@@ -1,9 +1,9 @@
 // Pictures and sounds of the fight that cannot be read: what stays done, what is reported, how often.
 #include <gtest/gtest.h>
 
-#include "support/scene.h"
 #include "form/common_files.h"
 #include "form/level_table.h"
+#include "support/scene.h"
 #include "toolkit/error.h"
 
 namespace kl::test {

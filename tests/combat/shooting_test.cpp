@@ -1,8 +1,8 @@
 // The shot, the bullet's flight, hits on the enemy's bar, its death and the coin it leaves.
 #include <gtest/gtest.h>
 
-#include "support/scene.h"
 #include "form/common_files.h"
+#include "support/scene.h"
 
 namespace kl::test {
 namespace {
@@ -180,13 +180,12 @@ TEST_F(ShotTest, AFullEnemyDiesOnTheThirdHit) {
   EXPECT_EQ(widths, (std::vector<int32_t>{94, 51, 0}));
   EXPECT_EQ(s.EnemyAlive, 0);
   EXPECT_FALSE(E.Visible);
-  EXPECT_EQ(TakeSounds(), (std::vector<std::pair<int, std::string>>{
-                              {1, "Game Sound Effects/Space/laser-shot.mp3"},
-                              {3, "Game Sound Effects/Space/enemy-hit.mp3"},
-                              {1, "Game Sound Effects/Space/laser-shot.mp3"},
-                              {3, "Game Sound Effects/Space/enemy-hit.mp3"},
-                              {1, "Game Sound Effects/Space/laser-shot.mp3"},
-                              {3, "Game Sound Effects/Space/ufo-death.mp3"}}));
+  EXPECT_EQ(TakeSounds(), (std::vector<std::pair<int, std::string>>{{1, "Game Sound Effects/Space/laser-shot.mp3"},
+                                                                    {3, "Game Sound Effects/Space/enemy-hit.mp3"},
+                                                                    {1, "Game Sound Effects/Space/laser-shot.mp3"},
+                                                                    {3, "Game Sound Effects/Space/enemy-hit.mp3"},
+                                                                    {1, "Game Sound Effects/Space/laser-shot.mp3"},
+                                                                    {3, "Game Sound Effects/Space/ufo-death.mp3"}}));
 }
 
 struct CoinCase {
@@ -197,7 +196,7 @@ struct CoinCase {
 
 TEST_F(ShotTest, CoinShowsOnTheThirdScreenUnlessTakenSizedByTheKillingBullet) {
   const CoinCase cases[] = {
-      {3, 0, 1, true, 287}, {3, 0, 2, true, 128}, {3, 1, 1, false, 287}, {3, 1, 2, false, 128},
+      {3, 0, 1, true, 287},  {3, 0, 2, true, 128},  {3, 1, 1, false, 287}, {3, 1, 2, false, 128},
       {1, 0, 1, false, 287}, {2, 0, 2, false, 128}, {4, 0, 1, false, 287},
   };
   for (const CoinCase& c : cases) {
@@ -244,8 +243,8 @@ TEST_F(ShotTest, ADeadEnemyStillStopsBulletsAndDiesAgain) {
   EXPECT_EQ(Bar.Width, 0);
   EXPECT_FALSE(E.Visible);
   EXPECT_FALSE(f.EnemyTimer.Enabled());
-  EXPECT_EQ(TakeSounds(), (std::vector<std::pair<int, std::string>>{
-                              {1, "Game Sound Effects/gun.mp3"}, {3, "Game Sound Effects/Cave/penguin-death.mp3"}}));
+  EXPECT_EQ(TakeSounds(), (std::vector<std::pair<int, std::string>>{{1, "Game Sound Effects/gun.mp3"},
+                                                                    {3, "Game Sound Effects/Cave/penguin-death.mp3"}}));
 
   // Facing it from the right: the left-flying bullet stops at its right edge, and the coin narrows.
   s.Facing = 2;

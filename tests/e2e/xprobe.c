@@ -82,12 +82,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   int rc = 2;
-  if (argc == 2 && strcmp(argv[1], "cursor") == 0) rc = cursor_name();
+  if (argc == 2 && strcmp(argv[1], "cursor") == 0)
+    rc = cursor_name();
   else if (argc == 6 && strcmp(argv[1], "grab") == 0)
     rc = grab(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
   else if (argc == 7 && strcmp(argv[1], "waitpix") == 0)
     rc = waitpix(atoi(argv[2]), atoi(argv[3]), argv[4], atoi(argv[5]), atol(argv[6]));
-  else fprintf(stderr, "usage: xprobe cursor | grab X Y W H | waitpix X Y RRGGBB TOL MS\n");
+  else
+    fprintf(stderr, "usage: xprobe cursor | grab X Y W H | waitpix X Y RRGGBB TOL MS\n");
   XCloseDisplay(dpy);
   return rc;
 }

@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
   try {
     kl::PicturePtr p = kl::LoadPictureFile(path);
-    if (!kl::PictureSizeAllowed(p->width, p->height) ||
-        p->argb.size() != static_cast<size_t>(p->width) * p->height) {
+    if (!kl::PictureSizeAllowed(p->width, p->height) || p->argb.size() != static_cast<size_t>(p->width) * p->height) {
       std::abort();
     }
   } catch (const kl::GameError& e) {

@@ -43,8 +43,8 @@ TEST(LevelEndReplay, TheKeyPressThatEndsPast1050CompletesTheLevel) {
 
 TEST(LevelEndReplay, AJumpThatDriftsPastTheEdgeOfTheThirdScreenStillEndsTheLevel) {
   ReplayResult r = Replay(OnLastScreenOfLevel3(1039) +
-                          "key 68\n"     // to 1049, the jump will drift right
-                          "key 87\n"     // jump: 34 ticks of 3 px
+                          "key 68\n"  // to 1049, the jump will drift right
+                          "key 87\n"  // jump: 34 ticks of 3 px
                           "wait 1500\n"
                           "dump\n"
                           "key 81\n"
@@ -68,7 +68,7 @@ TEST(LevelEndReplay, ScreensCrossedBehindTheMapBeforeAnyChoiceGiveARangeCheckErr
       "set Postava.Left 1151\n"
       "wait 1000\n"  // the jump timer's first tick: screen 2
       "set Postava.Left 1151\n"
-      "wait 10\n"    // screen 3
+      "wait 10\n"  // screen 3
       "dump\n"
       "set Postava.Left 1055\n"
       "key 81\n"

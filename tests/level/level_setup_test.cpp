@@ -109,8 +109,10 @@ TEST_F(SetUpTest, ResetsItsFieldsAndCarriesTheRestOver) {
   int32_t odd = 41;
   for (const GameStateField& field : kGameStateFields) {
     if (field.name == "CurrentLevel" || field.name == "MouseX" || field.name == "MouseY") continue;
-    if (field.i32) s.*(field.i32) = odd;
-    else s.*(field.u8) = static_cast<uint8_t>(odd % 2);
+    if (field.i32)
+      s.*(field.i32) = odd;
+    else
+      s.*(field.u8) = static_cast<uint8_t>(odd % 2);
     ++odd;
   }
   s.ScreenNo = 3;
@@ -123,9 +125,9 @@ TEST_F(SetUpTest, ResetsItsFieldsAndCarriesTheRestOver) {
   ASSERT_TRUE(errors.empty()) << errors.front();
 
   const std::map<std::string, int32_t> reset = {
-      {"CoinTaken", 0},    {"ScreenNo", 1},       {"MoveDirection", 0},  {"StepPose", 0},   {"Jumping", 0},
-      {"JumpFalling", 0},  {"Bouncing", 0},       {"EnemyAlive", 1},     {"WallLanded", 0}, {"StepOffTicks", 0},
-      {"StepOffRight", 0}, {"StepOffLeft", 0},    {"JumpBaseTop", 402},  {"Facing", 1},     {"EnemyReturning", 0},
+      {"CoinTaken", 0},       {"ScreenNo", 1},     {"MoveDirection", 0}, {"StepPose", 0},   {"Jumping", 0},
+      {"JumpFalling", 0},     {"Bouncing", 0},     {"EnemyAlive", 1},    {"WallLanded", 0}, {"StepOffTicks", 0},
+      {"StepOffRight", 0},    {"StepOffLeft", 0},  {"JumpBaseTop", 402}, {"Facing", 1},     {"EnemyReturning", 0},
       {"BulletDirection", 0}, {"BulletPlaced", 0}, {"CurrentLevel", 5}};
   for (const GameStateField& field : kGameStateFields) {
     const std::string name(field.name);

@@ -16,10 +16,10 @@ TEST_F(MapTest, HandShowsExactlyOverOpenPlacesBoundsIncluded) {
     int32_t x, y;
     bool hand;
   };
-  for (Case c : {Case{230, 180, true}, Case{280, 220, true}, Case{229, 180, false}, Case{281, 220, false},
-                 Case{230, 179, false}, Case{280, 221, false}, Case{1010, 540, true}, Case{820, 380, true},
-                 Case{1000, 30, true}, Case{1000, 181, false}, Case{330, 440, false} /* level 4, closed */,
-                 Case{600, 300, false}}) {
+  for (Case c :
+       {Case{230, 180, true}, Case{280, 220, true}, Case{229, 180, false}, Case{281, 220, false}, Case{230, 179, false},
+        Case{280, 221, false}, Case{1010, 540, true}, Case{820, 380, true}, Case{1000, 30, true},
+        Case{1000, 181, false}, Case{330, 440, false} /* level 4, closed */, Case{600, 300, false}}) {
     mapMouseMove(f, c.x, c.y);
     EXPECT_EQ(f.map.cursor == Cursor::crHandPoint, c.hand) << c.x << "," << c.y;
     EXPECT_EQ(s.MouseX, c.x);

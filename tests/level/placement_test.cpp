@@ -64,9 +64,9 @@ TEST(PlacementAtLevelStart, TouchingIsNotClear) {
   enum Moves { kNothing, kTrampoline, kHammer, kBase };
   struct Case {
     const char* what;
-    int32_t trampolineFromWall;  // the trampoline's Left minus the wall's Left
+    int32_t trampolineFromWall;    // the trampoline's Left minus the wall's Left
     int32_t hammerFromTrampoline;  // 0: the hammer at 100
-    int32_t base;                // 0: relative to the trampoline, see baseBeforeTrampoline
+    int32_t base;                  // 0: relative to the trampoline, see baseBeforeTrampoline
     int32_t baseBeforeTrampoline;
     Moves moves;
   };
@@ -233,8 +233,10 @@ TEST(PlacementSweep, ManySeedsEveryLevel) {
         b.s.EnemyPlaced = 1;
         b.s.EnemyReturning = 1;
         const uint64_t before = b.f.random.draws;
-        if (start) PlaceForLevelStart(b.f);
-        else PlaceForNewScreen(b.f);
+        if (start)
+          PlaceForLevelStart(b.f);
+        else
+          PlaceForNewScreen(b.f);
         const uint64_t draws = b.f.random.draws - before;
         mostDraws = std::max(mostDraws, draws);
         const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(seed) +
@@ -243,7 +245,8 @@ TEST(PlacementSweep, ManySeedsEveryLevel) {
         ASSERT_LE(draws, 120u) << where;
         EXPECT_TRUE(b.f.murik.Left >= 60 && b.f.murik.Left <= r.wallHi) << where;
         EXPECT_TRUE((start && b.f.Arrow.Left == oldArrow) || (b.f.Arrow.Left >= 60 && b.f.Arrow.Left <= 1159)) << where;
-        EXPECT_TRUE((start && b.f.Kladivo.Left == oldHammer) || (b.f.Kladivo.Left >= 60 && b.f.Kladivo.Left <= r.hammerHi))
+        EXPECT_TRUE((start && b.f.Kladivo.Left == oldHammer) ||
+                    (b.f.Kladivo.Left >= 60 && b.f.Kladivo.Left <= r.hammerHi))
             << where;
         const int32_t base = b.s.EnemyBaseX;
         if (start) {

@@ -14,13 +14,12 @@ using AdvanceTest = LevelFixture;
 TEST_F(AdvanceTest, ActsAtTheNextTickOfTheJumpTimerOnlyPast1150) {
   struct Case {
     const char* what;
-    int level;       // 0: no level chosen, the scene behind the map
+    int level;  // 0: no level chosen, the scene behind the map
     int32_t screen, left;
-    bool jumping;    // rising, drifting 3 px right per tick
+    bool jumping;  // rising, drifting 3 px right per tick
     bool advances;
   };
-  for (Case c : {Case{"standing at 1150", 3, 1, 1150, false, false},
-                 Case{"standing at 1151", 3, 1, 1151, false, true},
+  for (Case c : {Case{"standing at 1150", 3, 1, 1150, false, false}, Case{"standing at 1151", 3, 1, 1151, false, true},
                  Case{"second screen at 1151", 3, 2, 1151, false, true},
                  Case{"a jump drifting from 1147 to 1150", 3, 1, 1147, true, false},
                  Case{"a jump drifting from 1148 to 1151", 3, 1, 1148, true, true},

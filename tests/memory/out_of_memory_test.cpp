@@ -2,10 +2,10 @@
 // what the handler did before stays done, and the game goes on.
 #include <gtest/gtest.h>
 
-#include "support/scene.h"
 #include "form/common_files.h"
 #include "memory/failing_allocator.h"
 #include "support/picture_files.h"
+#include "support/scene.h"
 
 namespace kl::test {
 namespace {

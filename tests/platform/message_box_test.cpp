@@ -154,8 +154,8 @@ TEST_F(MessageBoxTest, ShowsTheTitleTheIconAndTheButton) {
   ASSERT_NE(s, nullptr);
   auto rgb = [s](int x, int y) {
     Uint8 r, g, b;
-    SDL_GetRGB(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4),
-               s->format, &r, &g, &b);
+    SDL_GetRGB(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4), s->format,
+               &r, &g, &b);
     return (Uint32(r) << 16) | (Uint32(g) << 8) | b;
   };
   // The icon: a red disc 32 px wide at (20, 20) crossed by a white X through its centre.

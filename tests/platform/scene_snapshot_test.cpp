@@ -128,18 +128,35 @@ TEST(SceneSnapshot, ComposingOnlyTheChangedPartsGivesTheWholeFrame) {
   } cases[] = {
       {"nothing", [](Scene&) {}, 0},
       {"a step to the right", [](Scene& s) { s.a.Left += 1; }, 1},
-      {"a jump across the frame", [](Scene& s) { s.a.Left = 45; s.a.Top = 30; }, 2},
-      {"partly out of the frame", [](Scene& s) { s.b.Left = 55; s.b.Top = -1; }, 2},
+      {"a jump across the frame",
+       [](Scene& s) {
+         s.a.Left = 45;
+         s.a.Top = 30;
+       },
+       2},
+      {"partly out of the frame",
+       [](Scene& s) {
+         s.b.Left = 55;
+         s.b.Top = -1;
+       },
+       2},
       {"under another sprite", [](Scene& s) { s.a.Left = 19; }, 2},
       {"hidden", [](Scene& s) { s.b.Visible = false; }, 1},
       {"a new picture, larger", [](Scene& s) { s.a.picture = Solid(0xFF00FFFF, 8, 8); }, 1},
-      {"a colour-keyed picture", [](Scene& s) {
+      {"a colour-keyed picture",
+       [](Scene& s) {
          s.b.picture = Solid(0xFFFF00FF, 6, 6);
          const_cast<Picture&>(*s.b.picture).argb[0] = 0xFF00FF00;
          s.b.Transparent = true;
-       }, 1},
+       },
+       1},
       {"a longer caption", [](Scene& s) { s.label.Caption = "x 100"; }, 1},
-      {"two sprites stepped", [](Scene& s) { s.a.Top = 1; s.b.Left = 21; }, 2},
+      {"two sprites stepped",
+       [](Scene& s) {
+         s.a.Top = 1;
+         s.b.Left = 21;
+       },
+       2},
   };
   LetterText text;
   for (const auto& c : cases) {
@@ -259,7 +276,8 @@ TEST_P(PartialRepaint, EveryFrameIsTheOneAWholeRepaintGives) {
   EXPECT_GT(partial, frames / 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PartialRepaint, ::testing::Values(RealPlay{3, 300000}, RealPlay{12, 300000}, RealPlay{16, 300000}));
+INSTANTIATE_TEST_SUITE_P(Seeds, PartialRepaint,
+                         ::testing::Values(RealPlay{3, 300000}, RealPlay{12, 300000}, RealPlay{16, 300000}));
 
 }  // namespace
 }  // namespace kl

@@ -1,7 +1,7 @@
 // The SDL_mixer channels on SDL's silent "dummy" device: effects play on their own channel, the
 // music channel streams, a file the mixer cannot read is an error, and a missing device falls back.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <lame/lame.h>
 #include <unistd.h>
 
@@ -37,7 +37,8 @@ std::vector<uint8_t> ToneBytes(double seconds = 0.5, int rate = 44100, int chann
   lame_set_mode(l, channels == 1 ? MONO : STEREO);
   lame_init_params(l);
   std::vector<unsigned char> out(n + 100000);
-  int w = lame_encode_buffer(l, pcm.data(), channels == 1 ? pcm.data() : right.data(), n, out.data(), static_cast<int>(out.size()));
+  int w = lame_encode_buffer(l, pcm.data(), channels == 1 ? pcm.data() : right.data(), n, out.data(),
+                             static_cast<int>(out.size()));
   w += lame_encode_flush(l, out.data() + w, static_cast<int>(out.size()) - w);
   lame_close(l);
   out.resize(static_cast<size_t>(w));
@@ -322,9 +323,12 @@ TEST_F(MixerTest, DamagedSoundsShowTheReplaysTextsOnTheEffectAndMusicChannels) {
 TEST_F(MixerTest, EverySoundTheCheckPassesTheMixerOpens) {
   const std::vector<uint8_t> good = ToneBytes();
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
-  for (size_t n = 0; n <= 64; ++n) files.emplace_back("first " + std::to_string(n) + " bytes", std::vector<uint8_t>(good.begin(), good.begin() + n));
-  for (size_t n = 100; n < good.size(); n += 97) files.emplace_back("first " + std::to_string(n) + " bytes", std::vector<uint8_t>(good.begin(), good.begin() + n));
-  for (unsigned seed = 1; seed <= 40; ++seed) files.emplace_back("garbage " + std::to_string(seed), Garbage(3000, seed));
+  for (size_t n = 0; n <= 64; ++n)
+    files.emplace_back("first " + std::to_string(n) + " bytes", std::vector<uint8_t>(good.begin(), good.begin() + n));
+  for (size_t n = 100; n < good.size(); n += 97)
+    files.emplace_back("first " + std::to_string(n) + " bytes", std::vector<uint8_t>(good.begin(), good.begin() + n));
+  for (unsigned seed = 1; seed <= 40; ++seed)
+    files.emplace_back("garbage " + std::to_string(seed), Garbage(3000, seed));
   for (unsigned seed = 1; seed <= 20; ++seed) {
     auto b = Garbage(3000, seed);
     b[0] = 0xFF, b[1] = 0xFB;  // a frame header's first bytes, then noise

@@ -15,10 +15,9 @@ TEST(VirtualKeys, NamedKeysGetTheirCodes) {
     SDL_Keycode key;
     uint16_t vk;
   } cases[] = {
-      {SDLK_w, 87},     {SDLK_a, 65},     {SDLK_d, 68},     {SDLK_z, 90},     {SDLK_0, 48},
-      {SDLK_9, 57},     {SDLK_SPACE, 32}, {SDLK_LEFT, 37},  {SDLK_UP, 38},    {SDLK_RIGHT, 39},
-      {SDLK_DOWN, 40},  {SDLK_RETURN, 13}, {SDLK_ESCAPE, 27}, {SDLK_TAB, 9},   {SDLK_BACKSPACE, 8},
-      {SDLK_F1, 112},   {SDLK_F12, 123},
+      {SDLK_w, 87},      {SDLK_a, 65},    {SDLK_d, 68},        {SDLK_z, 90},     {SDLK_0, 48},    {SDLK_9, 57},
+      {SDLK_SPACE, 32},  {SDLK_LEFT, 37}, {SDLK_UP, 38},       {SDLK_RIGHT, 39}, {SDLK_DOWN, 40}, {SDLK_RETURN, 13},
+      {SDLK_ESCAPE, 27}, {SDLK_TAB, 9},   {SDLK_BACKSPACE, 8}, {SDLK_F1, 112},   {SDLK_F12, 123},
   };
   for (const auto& c : cases) {
     for (Uint16 mod : {KMOD_NONE, KMOD_NUM, KMOD_SHIFT, KMOD_CAPS}) {
@@ -31,8 +30,8 @@ TEST(VirtualKeys, NamedKeysGetTheirCodes) {
 // arrows: every other key on the keyboard must miss all of them.
 // (With NumLock off the keypad's 8, 4 and 6 are the arrows, below.)
 TEST(VirtualKeys, NoOtherKeyPassesForAGameKey) {
-  const std::set<SDL_Keycode> gameKeys = {SDLK_w, SDLK_a, SDLK_d, SDLK_SPACE, SDLK_LEFT, SDLK_UP, SDLK_RIGHT,
-                                          SDLK_KP_8, SDLK_KP_4, SDLK_KP_6};
+  const std::set<SDL_Keycode> gameKeys = {SDLK_w,  SDLK_a,     SDLK_d,    SDLK_SPACE, SDLK_LEFT,
+                                          SDLK_UP, SDLK_RIGHT, SDLK_KP_8, SDLK_KP_4,  SDLK_KP_6};
   std::set<SDL_Keycode> all;
   for (int c = 0; c < 128; ++c) all.insert(c);
   for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) all.insert(SDL_SCANCODE_TO_KEYCODE(sc));
@@ -55,11 +54,10 @@ TEST(VirtualKeys, KeypadFollowsNumLock) {
     SDL_Keycode key;
     uint16_t numLockOn, numLockOff;
   } cases[] = {
-      {SDLK_KP_8, 104, 38},      {SDLK_KP_4, 100, 37},     {SDLK_KP_6, 102, 39},   {SDLK_KP_2, 98, 40},
-      {SDLK_KP_7, 103, 36},      {SDLK_KP_9, 105, 33},     {SDLK_KP_1, 97, 35},    {SDLK_KP_3, 99, 34},
-      {SDLK_KP_0, 96, 45},       {SDLK_KP_5, 101, 12},     {SDLK_KP_PERIOD, 110, 46},
-      {SDLK_KP_ENTER, 13, 13},   {SDLK_KP_PLUS, 107, 107}, {SDLK_KP_MINUS, 109, 109},
-      {SDLK_KP_MULTIPLY, 106, 106}, {SDLK_KP_DIVIDE, 111, 111},
+      {SDLK_KP_8, 104, 38},     {SDLK_KP_4, 100, 37},      {SDLK_KP_6, 102, 39},         {SDLK_KP_2, 98, 40},
+      {SDLK_KP_7, 103, 36},     {SDLK_KP_9, 105, 33},      {SDLK_KP_1, 97, 35},          {SDLK_KP_3, 99, 34},
+      {SDLK_KP_0, 96, 45},      {SDLK_KP_5, 101, 12},      {SDLK_KP_PERIOD, 110, 46},    {SDLK_KP_ENTER, 13, 13},
+      {SDLK_KP_PLUS, 107, 107}, {SDLK_KP_MINUS, 109, 109}, {SDLK_KP_MULTIPLY, 106, 106}, {SDLK_KP_DIVIDE, 111, 111},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(SDL_GetKeyName(c.key));

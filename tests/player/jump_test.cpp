@@ -162,13 +162,13 @@ TEST_F(JumpTest, PoseRevertShowsTheStandingPoseOfTheSide) {
 
 TEST(JumpReplay, JumpTakes33TicksOnTheClock) {
   // The first tick of the jump timer comes at 1000; from then on every 10 ms.
-  ReplayResult r = Replay(SceneScript(
-      "set MoveDirection 1\n"
-      "wait 1005\nkey 87\n"
-      "wait 155\ndump\n"     // 1160: tick 16
-      "wait 10\ndump\n"      // 1170: tick 17
-      "wait 159\ndump\n"     // 1329: after tick 32
-      "wait 1\ndump\n"));    // 1330: tick 33 lands
+  ReplayResult r =
+      Replay(SceneScript("set MoveDirection 1\n"
+                         "wait 1005\nkey 87\n"
+                         "wait 155\ndump\n"   // 1160: tick 16
+                         "wait 10\ndump\n"    // 1170: tick 17
+                         "wait 159\ndump\n"   // 1329: after tick 32
+                         "wait 1\ndump\n"));  // 1330: tick 33 lands
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.Errors().empty()) << r.Errors()[0].dump();
   auto d = r.Dumps();
@@ -183,13 +183,13 @@ TEST(JumpReplay, JumpTakes33TicksOnTheClock) {
 }
 
 TEST(JumpReplay, AStepInAJumpDelaysTheNextTickBy50Ms) {
-  ReplayResult r = Replay(SceneScript(
-      "wait 1005\nkey 87\nkey 68\n"
-      "wait 5\ndump\n"     // 1010: tick 1 rises, drifts and reverts the pose
-      "wait 49\ndump\n"    // 1059: no tick yet
-      "wait 1\ndump\n"     // 1060: tick 2
-      "wait 10\ndump\n"    // 1070: tick 3, back at 10 ms
-      "key 113\nwait 10\ndump\n"));  // F2 takes no step: 1080, tick 4 as usual
+  ReplayResult r =
+      Replay(SceneScript("wait 1005\nkey 87\nkey 68\n"
+                         "wait 5\ndump\n"               // 1010: tick 1 rises, drifts and reverts the pose
+                         "wait 49\ndump\n"              // 1059: no tick yet
+                         "wait 1\ndump\n"               // 1060: tick 2
+                         "wait 10\ndump\n"              // 1070: tick 3, back at 10 ms
+                         "key 113\nwait 10\ndump\n"));  // F2 takes no step: 1080, tick 4 as usual
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.Errors().empty()) << r.Errors()[0].dump();
   auto d = r.Dumps();
@@ -206,11 +206,11 @@ TEST(JumpReplay, AStepInAJumpDelaysTheNextTickBy50Ms) {
 }
 
 TEST(JumpReplay, RefusedStepsDoNotSlowTheJump) {
-  ReplayResult r = Replay(SceneScript(
-      "set murik.Left 1000\n"  // to the right: refuses steps while the character is low
-      "wait 1005\nkey 87\n"
-      "wait 5\nkey 68\nkey 65\n"   // 1010: Top 397, bottom 515 below the wall's top
-      "wait 10\ndump\n"));         // 1020: the next tick came after 10 ms
+  ReplayResult r =
+      Replay(SceneScript("set murik.Left 1000\n"  // to the right: refuses steps while the character is low
+                         "wait 1005\nkey 87\n"
+                         "wait 5\nkey 68\nkey 65\n"  // 1010: Top 397, bottom 515 below the wall's top
+                         "wait 10\ndump\n"));        // 1020: the next tick came after 10 ms
   ASSERT_EQ(r.status, 0) << r.err;
   auto d = r.Dumps();
   ASSERT_EQ(d.size(), 1u);

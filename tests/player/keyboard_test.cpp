@@ -63,8 +63,10 @@ const StepCase kStepCases[] = {
 TEST_F(KeyboardTest, StepIsTakenOrRefusedByTheGapRules) {
   for (const StepCase& c : kStepCases) {
     SCOPED_TRACE(c.name);
-    if (c.obstacle == Obstacle::Wall) WallAt(c.obstacleLeft);
-    else TrampolineAt(c.obstacleLeft);
+    if (c.obstacle == Obstacle::Wall)
+      WallAt(c.obstacleLeft);
+    else
+      TrampolineAt(c.obstacleLeft);
     P.Left = c.left;
     P.Top = c.top;
     P.pictureFile.clear();
@@ -99,14 +101,26 @@ TEST_F(KeyboardTest, LettersMatchOnTheLowByteArrowsAndSpaceOnTheWholeCode) {
     int dx;
     int shoots;
   } cases[] = {
-      {kKeyW, 1, 0, 0},          {kKeyUp, 1, 0, 0},
-      {kKeyW | 0x100, 1, 0, 0},  {kKeyW | 0xFF00, 1, 0, 0},   {kKeyUp | 0x100, 0, 0, 0},
-      {kKeyD, 0, 10, 0},         {kKeyRight, 0, 10, 0},
-      {kKeyD | 0x200, 0, 10, 0}, {kKeyRight | 0x100, 0, 0, 0},
-      {kKeyA, 0, -10, 0},        {kKeyLeft, 0, -10, 0},
-      {kKeyA | 0x100, 0, -10, 0}, {kKeyLeft | 0x100, 0, 0, 0},
-      {'w', 0, 0, 0},            {'d', 0, 0, 0},               {'a', 0, 0, 0},  // lower-case character codes are other keys
-      {kKeySpace, 0, 0, 1},      {kKeySpace | 0x100, 0, 0, 0}, {kKeyQ, 0, 0, 0}, {0, 0, 0, 0},
+      {kKeyW, 1, 0, 0},
+      {kKeyUp, 1, 0, 0},
+      {kKeyW | 0x100, 1, 0, 0},
+      {kKeyW | 0xFF00, 1, 0, 0},
+      {kKeyUp | 0x100, 0, 0, 0},
+      {kKeyD, 0, 10, 0},
+      {kKeyRight, 0, 10, 0},
+      {kKeyD | 0x200, 0, 10, 0},
+      {kKeyRight | 0x100, 0, 0, 0},
+      {kKeyA, 0, -10, 0},
+      {kKeyLeft, 0, -10, 0},
+      {kKeyA | 0x100, 0, -10, 0},
+      {kKeyLeft | 0x100, 0, 0, 0},
+      {'w', 0, 0, 0},
+      {'d', 0, 0, 0},
+      {'a', 0, 0, 0},  // lower-case character codes are other keys
+      {kKeySpace, 0, 0, 1},
+      {kKeySpace | 0x100, 0, 0, 0},
+      {kKeyQ, 0, 0, 0},
+      {0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -239,7 +253,7 @@ TEST_F(KeyboardTest, CounterOverflowIsReported) {
   s.CoinCount = INT32_MAX;
   game.KeyDown(kKeyQ);
   EXPECT_EQ(errors, std::vector<std::string>{"Integer overflow."});
-  EXPECT_FALSE(Coin.Visible);          // hidden before the count failed
+  EXPECT_FALSE(Coin.Visible);  // hidden before the count failed
   EXPECT_EQ(s.CoinCount, INT32_MAX);
   EXPECT_EQ(s.CoinTaken, 0);
 }

@@ -97,12 +97,11 @@ TEST_F(MissingMovementFileTest, SilentTrampolineEndsTheJumpAndTheBounceRunsItsCo
 // bounce, which is over after a little more than a second, and the next bounce is reported again.
 TEST_F(MissingMovementFileTest, SilentTrampolineIsReportedOncePerBounce) {
   Remove(kTrampolineSound);
-  ReplayResult r = Replay(SceneScript(
-      "set Arrow.Left 720\n"
-      "wait 1005\nkey 87\n"
-      "wait 2000\ndump\n"
-      "key 87\nwait 2000\ndump\n"),
-      files);
+  ReplayResult r = Replay(SceneScript("set Arrow.Left 720\n"
+                                      "wait 1005\nkey 87\n"
+                                      "wait 2000\ndump\n"
+                                      "key 87\nwait 2000\ndump\n"),
+                          files);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.Errors().size(), 2u);
   EXPECT_TRUE(IsOpenError(r.Errors()[0]["error"].get<std::string>())) << r.Errors()[0].dump();

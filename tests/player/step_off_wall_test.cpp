@@ -28,8 +28,10 @@ TEST_F(StepOffTest, WalkingOffTheEndDropsToTheGround) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.ledge) LedgeAt(300);
-    else WallAt(300);
+    if (c.ledge)
+      LedgeAt(300);
+    else
+      WallAt(300);
     StandOnWall(c.startLeft);
     const int32_t wallBase = P.Top;
     for (int i = 0; i < c.steps; ++i) Key(c.key);
@@ -269,12 +271,12 @@ TEST_F(StepOffTest, RiseThatMeetsADropTurnsAndLands) {
 }
 
 TEST(StepOffReplay, DropTakes20TicksOnTheClock) {
-  ReplayResult r = Replay(SceneScript(
-      "set murik.Left 300\nset Postava.Left 490\nset Postava.Top 302\n"
-      "set OnWall 1\nset WallLanded 1\nset StepOffTicks 5\nset JumpBaseTop 302\n"
-      "wait 1005\nkey 68\n"  // to Left 500, off the right end
-      "wait 194\ndump\n"     // 1199: 19 ticks of the drop
-      "wait 1\ndump\n"));    // 1200: the 20th puts it down
+  ReplayResult r =
+      Replay(SceneScript("set murik.Left 300\nset Postava.Left 490\nset Postava.Top 302\n"
+                         "set OnWall 1\nset WallLanded 1\nset StepOffTicks 5\nset JumpBaseTop 302\n"
+                         "wait 1005\nkey 68\n"  // to Left 500, off the right end
+                         "wait 194\ndump\n"     // 1199: 19 ticks of the drop
+                         "wait 1\ndump\n"));    // 1200: the 20th puts it down
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.Errors().empty()) << r.Errors()[0].dump();
   auto d = r.Dumps();
@@ -288,13 +290,13 @@ TEST(StepOffReplay, DropTakes20TicksOnTheClock) {
 }
 
 TEST(StepOffReplay, JumpInTheDropDoesNotHang) {
-  ReplayResult r = Replay(SceneScript(
-      "set murik.Left 300\nset Postava.Left 470\nset Postava.Top 302\n"
-      "set OnWall 1\nset WallLanded 1\nset StepOffTicks 5\nset JumpBaseTop 302\n"
-      "wait 1005\nkey 68\nkey 68\nkey 68\n"  // off the right end; the drop starts at 1010
-      "wait 30\nkey 87\n"                    // 1035, Top 317: a jump in mid-air
-      "wait 115\ndump\n"                     // 1150
-      "wait 2000\ndump\n"));
+  ReplayResult r =
+      Replay(SceneScript("set murik.Left 300\nset Postava.Left 470\nset Postava.Top 302\n"
+                         "set OnWall 1\nset WallLanded 1\nset StepOffTicks 5\nset JumpBaseTop 302\n"
+                         "wait 1005\nkey 68\nkey 68\nkey 68\n"  // off the right end; the drop starts at 1010
+                         "wait 30\nkey 87\n"                    // 1035, Top 317: a jump in mid-air
+                         "wait 115\ndump\n"                     // 1150
+                         "wait 2000\ndump\n"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.Errors().empty()) << r.Errors()[0].dump();
   auto d = r.Dumps();

@@ -34,7 +34,7 @@ TEST_F(BounceTest, ApexTestIsStrict) {
       {362, 402, 102},
       {360, 402, 100},  // reaches the apex line exactly and rises once more: 95 back to 100
       {361, 402, 101},
-      {362, 302, 2},    // base line left by a 100-px wall
+      {362, 302, 2},  // base line left by a 100-px wall
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.startTop);
@@ -101,15 +101,15 @@ TEST(BounceReplay, JumpOntoTheTrampolineBouncesHigh) {
   // A jump drifting right turns at 322 and meets the trampoline at 362 on its tick 25, at 1250,
   // 26 drift steps (78 px) on; the bounce timer ticks right after it in the same millisecond, so
   // that is bounce tick 1. The landing clears the drift, so the bounce goes straight up and down.
-  ReplayResult r = Replay(SceneScript(
-      "set Arrow.Left 780\nset MoveDirection 1\n"
-      "wait 1005\nkey 87\n"
-      "wait 244\ndump\n"  // 1249
-      "wait 1\ndump\n"    // 1250
-      "wait 510\ndump\n"  // 1760: bounce tick 52
-      "wait 10\ndump\n"   // 1770: tick 53, turned
-      "wait 590\ndump\n"  // 2360: tick 112
-      "wait 10\ndump\n"));  // 2370: tick 113 ends it
+  ReplayResult r =
+      Replay(SceneScript("set Arrow.Left 780\nset MoveDirection 1\n"
+                         "wait 1005\nkey 87\n"
+                         "wait 244\ndump\n"    // 1249
+                         "wait 1\ndump\n"      // 1250
+                         "wait 510\ndump\n"    // 1760: bounce tick 52
+                         "wait 10\ndump\n"     // 1770: tick 53, turned
+                         "wait 590\ndump\n"    // 2360: tick 112
+                         "wait 10\ndump\n"));  // 2370: tick 113 ends it
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.Errors().empty()) << r.Errors()[0].dump();
   auto d = r.Dumps();

@@ -30,7 +30,8 @@ struct Case {
   std::vector<std::string> sounds;  // the sounds of these files that open, in order; empty: not looked at
 };
 
-const std::string kHammerLow = "set Kladivo.Left 700\nset Kladivo.Top 300\nset Kladivo.Width 55\nset Kladivo.Height 50\n";
+const std::string kHammerLow =
+    "set Kladivo.Left 700\nset Kladivo.Top 300\nset Kladivo.Width 55\nset Kladivo.Height 50\n";
 const std::string kHammerAway = "set Kladivo.Left -3000\n";
 const std::string kOnWallAt470 =  // the wall spans 300..500; the character stands on it
     "set murik.Left 300\nset Postava.Left 470\nset Postava.Top 302\n"
@@ -46,40 +47,59 @@ std::vector<Case> Cases() {
       {"a hammer hit in a rising jump: it rises again to the same apex",
        SceneScript("wait 1005\nkey 87\nwait 50\n" + kHammerLow + "key 81\ndump\n" + kHammerAway +
                    "wait 165\ndump\nwait 160\ndump\n"),
-       {{0, "/sprites/Postava/Left", 10}, {0, "/sprites/Postava/Top", 402}, {0, "/GameState/Jumping", 1},
-        {1, "/sprites/Postava/Top", 322}, {1, "/GameState/JumpFalling", 1},  // 1220: the apex tick
-        {2, "/sprites/Postava/Top", 402}, {2, "/GameState/Jumping", 0}},     // 1380: landed
+       {{0, "/sprites/Postava/Left", 10},
+        {0, "/sprites/Postava/Top", 402},
+        {0, "/GameState/Jumping", 1},
+        {1, "/sprites/Postava/Top", 322},
+        {1, "/GameState/JumpFalling", 1},  // 1220: the apex tick
+        {2, "/sprites/Postava/Top", 402},
+        {2, "/GameState/Jumping", 0}},  // 1380: landed
        {}},
       {"a hammer hit in a falling jump: it lands at the next tick",
-       SceneScript("wait 1005\nkey 87\nwait 220\n" + kHammerLow + "key 81\ndump\n" + kHammerAway +
-                   "wait 5\ndump\n"),
-       {{0, "/sprites/Postava/Top", 402}, {0, "/GameState/JumpFalling", 1},
-        {1, "/sprites/Postava/Top", 402}, {1, "/GameState/Jumping", 0}, {1, "/GameState/JumpFalling", 0}},
+       SceneScript("wait 1005\nkey 87\nwait 220\n" + kHammerLow + "key 81\ndump\n" + kHammerAway + "wait 5\ndump\n"),
+       {{0, "/sprites/Postava/Top", 402},
+        {0, "/GameState/JumpFalling", 1},
+        {1, "/sprites/Postava/Top", 402},
+        {1, "/GameState/Jumping", 0},
+        {1, "/GameState/JumpFalling", 0}},
        {}},
       // The trampoline touches the character's right edge: a jump straight up comes down on it.
       {"a bounce that ends over the trampoline, then a jump bounces again",
        SceneScript("set Arrow.Left 742\nwait 1005\nkey 87\nwait 2000\ndump\nkey 87\nwait 300\ndump\n"),
-       {{0, "/sprites/Postava/Top", 402}, {0, "/GameState/Bouncing", 0},
-        {1, "/GameState/Bouncing", 1}, {1, "/GameState/Jumping", 0}},
+       {{0, "/sprites/Postava/Top", 402},
+        {0, "/GameState/Bouncing", 0},
+        {1, "/GameState/Bouncing", 1},
+        {1, "/GameState/Jumping", 0}},
        {kTrampolineSound, kTrampolineSound}},
       {"a bounce that comes down in the wall ends inside it; a jump then lands on top",
        SceneScript("set murik.Left 680\nset Postava.Top 362\nset Bouncing 1\nwait 2000\ndump\n"
                    "key 87\nwait 500\ndump\n"),
-       {{0, "/sprites/Postava/Top", 402}, {0, "/GameState/Bouncing", 0}, {0, "/GameState/OnWall", 0},
-        {1, "/sprites/Postava/Top", 302}, {1, "/GameState/OnWall", 1}, {1, "/GameState/JumpBaseTop", 302}},
+       {{0, "/sprites/Postava/Top", 402},
+        {0, "/GameState/Bouncing", 0},
+        {0, "/GameState/OnWall", 0},
+        {1, "/sprites/Postava/Top", 302},
+        {1, "/GameState/OnWall", 1},
+        {1, "/GameState/JumpBaseTop", 302}},
        {}},
       {"a level completed in mid-bounce: the bounce goes on under the map",
        std::string("seed 1\n") + kLevel2 + kHammerAway +
            "set ScreenNo 3\nset Postava.Left 1060\nset Postava.Top 362\nset JumpBaseTop 402\nset Bouncing 1\n"
            "wait 1005\nkey 81\ndump\nwait 1500\ndump\n",
-       {{0, "/sprites/map/Visible", true}, {0, "/GameState/ScreenNo", 1}, {0, "/GameState/LevelOpen/1", 0},
-        {0, "/GameState/Bouncing", 1}, {0, "/sprites/Postava/Top", 337},
-        {1, "/sprites/map/Visible", true}, {1, "/GameState/Bouncing", 0}, {1, "/sprites/Postava/Top", 402}},
+       {{0, "/sprites/map/Visible", true},
+        {0, "/GameState/ScreenNo", 1},
+        {0, "/GameState/LevelOpen/1", 0},
+        {0, "/GameState/Bouncing", 1},
+        {0, "/sprites/Postava/Top", 337},
+        {1, "/sprites/map/Visible", true},
+        {1, "/GameState/Bouncing", 0},
+        {1, "/sprites/Postava/Top", 402}},
        {}},
       // Walked off the wall's right end with the trampoline right beside it.
       {"a drop onto the trampoline does not bounce",
        SceneScript(kOnWallAt470 + "set Arrow.Left 505\nwait 1005\nkey 68\nkey 68\nkey 68\nwait 1000\ndump\n"),
-       {{0, "/sprites/Postava/Left", 500}, {0, "/sprites/Postava/Top", 402}, {0, "/GameState/OnWall", 0},
+       {{0, "/sprites/Postava/Left", 500},
+        {0, "/sprites/Postava/Top", 402},
+        {0, "/GameState/OnWall", 0},
         {0, "/GameState/Bouncing", 0}},
        {}},
       // D then W on the wall: the jump drifts right and comes down wholly beside the wall. With the
@@ -87,8 +107,11 @@ std::vector<Case> Cases() {
       // the watch.
       {"a jump off the wall lands on the ground, then the drop ends the watch",
        SceneScript(kOnWallAt470 + "wait 1005\nkey 68\nkey 87\nwait 1000\ndump\n"),
-       {{0, "/sprites/Postava/Top", 402}, {0, "/GameState/OnWall", 0}, {0, "/GameState/Jumping", 0},
-        {0, "/GameState/JumpFalling", 0}, {0, "/sprites/Postava/Picture", walkingRight}},
+       {{0, "/sprites/Postava/Top", 402},
+        {0, "/GameState/OnWall", 0},
+        {0, "/GameState/Jumping", 0},
+        {0, "/GameState/JumpFalling", 0},
+        {0, "/sprites/Postava/Picture", walkingRight}},
        {}},
       // The same off level 2's 11-px ledge: the steps of the jump and the drop now meet the
       // ground the other way round, the drop puts the character down first and the jump is left
@@ -97,7 +120,9 @@ std::vector<Case> Cases() {
        SceneScript("set murik.Left 300\nset murik.Top 439\nset murik.Height 11\nset Postava.Left 470\n"
                    "set Postava.Top 321\nset OnWall 1\nset WallLanded 1\nset StepOffTicks 5\nset JumpBaseTop 321\n"
                    "wait 1005\nkey 68\nkey 87\nwait 1000\ndump\n"),
-       {{0, "/sprites/Postava/Top", 402}, {0, "/GameState/OnWall", 0}, {0, "/GameState/Jumping", 0},
+       {{0, "/sprites/Postava/Top", 402},
+        {0, "/GameState/OnWall", 0},
+        {0, "/GameState/Jumping", 0},
         {0, "/GameState/JumpFalling", 1}},
        {}},
       // Standing on the wall with the hammer low, W: the jump request, then the hit puts the
@@ -106,26 +131,44 @@ std::vector<Case> Cases() {
       // 402, the jump cleared, no jump at all. Setting one timer's interval at 1005 (to another value
       // and back, which restarts its period) puts its ticks 5 ms after the other's.
       {"a hammer hit on the wall with W, the jump's tick first: put down at once, no jump",
-       SceneScript(kOnWallAt470 + kHammerLow + "set Kladivo.Left 450\nwait 1005\nset zoskok.Interval 9\nset zoskok.Interval 10\nkey 87\n" +
+       SceneScript(kOnWallAt470 + kHammerLow +
+                   "set Kladivo.Left 450\nwait 1005\nset zoskok.Interval 9\nset zoskok.Interval 10\nkey 87\n" +
                    kHammerAway + "wait 11\ndump\nwait 400\ndump\n"),
-       {{0, "/sprites/Postava/Left", 10}, {0, "/sprites/Postava/Top", 402}, {0, "/GameState/OnWall", 0},
-        {0, "/GameState/Jumping", 0}, {0, "/GameState/JumpFalling", 0}, {0, "/sprites/Postava/Picture", walkingLeft},
-        {1, "/sprites/Postava/Top", 402}, {1, "/GameState/Jumping", 0}, {1, "/GameState/JumpBaseTop", 302}},
+       {{0, "/sprites/Postava/Left", 10},
+        {0, "/sprites/Postava/Top", 402},
+        {0, "/GameState/OnWall", 0},
+        {0, "/GameState/Jumping", 0},
+        {0, "/GameState/JumpFalling", 0},
+        {0, "/sprites/Postava/Picture", walkingLeft},
+        {1, "/sprites/Postava/Top", 402},
+        {1, "/GameState/Jumping", 0},
+        {1, "/GameState/JumpBaseTop", 302}},
        {}},
       {"a hammer hit on the wall with W, the drop's tick first: put down at once, no jump",
-       SceneScript(kOnWallAt470 + kHammerLow + "set Kladivo.Left 450\nwait 1005\nset SkokTimer.Interval 9\nset SkokTimer.Interval 10\nkey 87\n" +
+       SceneScript(kOnWallAt470 + kHammerLow +
+                   "set Kladivo.Left 450\nwait 1005\nset SkokTimer.Interval 9\nset SkokTimer.Interval 10\nkey 87\n" +
                    kHammerAway + "wait 6\ndump\nwait 400\ndump\n"),
-       {{0, "/sprites/Postava/Left", 10}, {0, "/sprites/Postava/Top", 402}, {0, "/GameState/OnWall", 0},
-        {0, "/GameState/Jumping", 0}, {0, "/GameState/JumpFalling", 0}, {0, "/sprites/Postava/Picture", walkingLeft},
-        {1, "/sprites/Postava/Top", 402}, {1, "/GameState/Jumping", 0}, {1, "/GameState/JumpBaseTop", 302}},
+       {{0, "/sprites/Postava/Left", 10},
+        {0, "/sprites/Postava/Top", 402},
+        {0, "/GameState/OnWall", 0},
+        {0, "/GameState/Jumping", 0},
+        {0, "/GameState/JumpFalling", 0},
+        {0, "/sprites/Postava/Picture", walkingLeft},
+        {1, "/sprites/Postava/Top", 402},
+        {1, "/GameState/Jumping", 0},
+        {1, "/GameState/JumpBaseTop", 302}},
        {}},
       // Falling onto the wall at Left 1160: the same tick lays out the next screen, and the drop's
       // first watched tick finds the character at Left 10, wholly left of the new wall.
       {"a landing on the wall past 1150 sets the left latch",
        SceneScript("set murik.Left 1130\nset Postava.Left 1160\nset Postava.Top 320\n"
                    "set Jumping 1\nset JumpFalling 1\nset StepOffTicks 0\nwait 1000\ndump\n"),
-       {{0, "/GameState/ScreenNo", 2}, {0, "/GameState/StepOffLeft", 1}, {0, "/GameState/StepOffRight", 0},
-        {0, "/GameState/OnWall", 0}, {0, "/sprites/Postava/Left", 7}, {0, "/sprites/Postava/Top", 402},
+       {{0, "/GameState/ScreenNo", 2},
+        {0, "/GameState/StepOffLeft", 1},
+        {0, "/GameState/StepOffRight", 0},
+        {0, "/GameState/OnWall", 0},
+        {0, "/sprites/Postava/Left", 7},
+        {0, "/sprites/Postava/Top", 402},
         {0, "/sprites/Postava/Picture", standingLeft}},
        {}},
       // The enemy died at 1250 on the old screen. A shot from 1155 at 1005, the advance at 1010,
@@ -134,9 +177,13 @@ std::vector<Case> Cases() {
        SceneScript("set Postava.Left 1145\nwait 1005\nset ImageEnemy.Left 1250\nset ImageEnemy.Visible 0\n"
                    "set ZivotEnemy.Width 0\nset ZivotEnemy.Visible 0\nset EnemyAlive 0\n"
                    "key 68\nkey 32\nwait 5\ndump\nwait 10\ndump\n"),
-       {{0, "/GameState/ScreenNo", 2}, {0, "/GameState/BulletDirection", 1}, {0, "/sprites/ZivotEnemy/Width", 137},
-        {1, "/GameState/BulletDirection", 0}, {1, "/sprites/ImageBullet/Visible", false},
-        {1, "/sprites/ZivotEnemy/Width", 94}, {1, "/GameState/EnemyAlive", 1}},
+       {{0, "/GameState/ScreenNo", 2},
+        {0, "/GameState/BulletDirection", 1},
+        {0, "/sprites/ZivotEnemy/Width", 137},
+        {1, "/GameState/BulletDirection", 0},
+        {1, "/sprites/ImageBullet/Visible", false},
+        {1, "/sprites/ZivotEnemy/Width", 94},
+        {1, "/GameState/EnemyAlive", 1}},
        {kShotSound}},
       {"the level's music plays once and does not start again",
        std::string("seed 1\n") + kLevel2 + kHammerAway + "wait 600000\ndump\n",

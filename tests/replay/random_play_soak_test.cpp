@@ -48,7 +48,7 @@ uint16_t RandomKey(std::mt19937& random) {
     uint16_t key;
     int weight;
   } kKeys[] = {{kKeyD, 30}, {kKeyRight, 10}, {kKeyA, 8},     {kKeyLeft, 5}, {kKeyW, 12},
-               {kKeyUp, 5}, {kKeySpace, 15},  {kKeyEnter, 2}, {kKeyQ, 2}};
+               {kKeyUp, 5}, {kKeySpace, 15}, {kKeyEnter, 2}, {kKeyQ, 2}};
   int total = 0;
   for (auto k : kKeys) total += k.weight;
   int pick = std::uniform_int_distribution<int>(0, total - 1)(random);
@@ -75,13 +75,25 @@ std::string CheckInvariants(const TForm1& f) {
     const char* name;
     int32_t value, most;
   } fields[] = {
-      {"Jumping", s.Jumping, 1},         {"JumpFalling", s.JumpFalling, 1},   {"Bouncing", s.Bouncing, 1},
-      {"BounceFalling", s.BounceFalling, 1}, {"OnWall", s.OnWall, 1},       {"WallLanded", s.WallLanded, 1},
-      {"StepOffLeft", s.StepOffLeft, 1}, {"StepOffRight", s.StepOffRight, 1}, {"EnemyPlaced", s.EnemyPlaced, 1},
-      {"EnemyAlive", s.EnemyAlive, 1},   {"EnemyReturning", s.EnemyReturning, 1},
-      {"BulletPlaced", s.BulletPlaced, 1}, {"ShotFired", s.ShotFired, 1},   {"CoinTaken", s.CoinTaken, 1},
-      {"MoveDirection", s.MoveDirection, 2}, {"StepPose", s.StepPose, 2},  {"Facing", s.Facing, 2},
-      {"BulletDirection", s.BulletDirection, 2}, {"CurrentLevel", s.CurrentLevel, 5},
+      {"Jumping", s.Jumping, 1},
+      {"JumpFalling", s.JumpFalling, 1},
+      {"Bouncing", s.Bouncing, 1},
+      {"BounceFalling", s.BounceFalling, 1},
+      {"OnWall", s.OnWall, 1},
+      {"WallLanded", s.WallLanded, 1},
+      {"StepOffLeft", s.StepOffLeft, 1},
+      {"StepOffRight", s.StepOffRight, 1},
+      {"EnemyPlaced", s.EnemyPlaced, 1},
+      {"EnemyAlive", s.EnemyAlive, 1},
+      {"EnemyReturning", s.EnemyReturning, 1},
+      {"BulletPlaced", s.BulletPlaced, 1},
+      {"ShotFired", s.ShotFired, 1},
+      {"CoinTaken", s.CoinTaken, 1},
+      {"MoveDirection", s.MoveDirection, 2},
+      {"StepPose", s.StepPose, 2},
+      {"Facing", s.Facing, 2},
+      {"BulletDirection", s.BulletDirection, 2},
+      {"CurrentLevel", s.CurrentLevel, 5},
   };
   for (const auto& field : fields) {
     if (field.value < 0 || field.value > field.most) {
@@ -151,7 +163,8 @@ TEST_P(RandomPlay, KeepsItsInvariantsAndReportsNoErrorOnEveryTick) {
       } else {
         // A key, sometimes held: auto-repeat every 40 ms.
         const uint16_t key = RandomKey(random);
-        const int repeats = std::bernoulli_distribution(0.2)(random) ? std::uniform_int_distribution<int>(1, 12)(random) : 0;
+        const int repeats =
+            std::bernoulli_distribution(0.2)(random) ? std::uniform_int_distribution<int>(1, 12)(random) : 0;
         game.KeyDown(key);
         for (int i = 0; i < repeats && broken.empty(); ++i) {
           ticking = true;
@@ -185,11 +198,11 @@ const LevelRow& beach = *LevelRowFor(3);
 
 INSTANTIATE_TEST_SUITE_P(
     Soak, RandomPlay,
-    ::testing::Values(SoakRun{1, 10, {}},
-                      SoakRun{2, 10, {cave.hammerLanding, cave.enemyVoice, kBulletRightPicture, kCoinPicture}},
-                      SoakRun{3, 10,
-                              {kCoinSound, beach.hammerLanding, beach.enemyHit, kBulletLeftPicture, beach.music,
-                               kCoinIconPicture}}),
+    ::testing::Values(
+        SoakRun{1, 10, {}}, SoakRun{2, 10, {cave.hammerLanding, cave.enemyVoice, kBulletRightPicture, kCoinPicture}},
+        SoakRun{3,
+                10,
+                {kCoinSound, beach.hammerLanding, beach.enemyHit, kBulletLeftPicture, beach.music, kCoinIconPicture}}),
     [](const ::testing::TestParamInfo<SoakRun>& info) { return "Seed" + std::to_string(info.param.seed); });
 
 }  // namespace

@@ -87,15 +87,16 @@ TEST(ReplayFormat, TablesGiveTheMapsHotAreasAsTheGameUsesThem) {
     // Every printed corner is inside the game's own area, and one step beyond it is not.
     const HotArea& game = kHotAreas[i];
     EXPECT_TRUE(game.Contains(a["xFrom"], a["yFrom"]) && game.Contains(a["xTo"], a["yTo"])) << a;
-    EXPECT_FALSE(game.Contains(a["xFrom"].get<int>() - 1, a["yFrom"]) || game.Contains(a["xTo"], a["yTo"].get<int>() + 1))
+    EXPECT_FALSE(game.Contains(a["xFrom"].get<int>() - 1, a["yFrom"]) ||
+                 game.Contains(a["xTo"], a["yTo"].get<int>() + 1))
         << a;
   }
 }
 
 TEST(ReplayFormat, ABadLineIsNamedAndStopsTheRun) {
-  for (const char* bad : {"jump\n", "wait\n", "tables 1\n", "wait soon\n", "set Nothing 1\n", "set LevelOpen[6] 0\n",
-                          "set Postava.Colour 1\n", "set SkokTimer.Colour 1\n", "set SkokTimer.Enabled 2\n",
-                          "key 70000\n", "move 1\n"}) {
+  for (const char* bad :
+       {"jump\n", "wait\n", "tables 1\n", "wait soon\n", "set Nothing 1\n", "set LevelOpen[6] 0\n",
+        "set Postava.Colour 1\n", "set SkokTimer.Colour 1\n", "set SkokTimer.Enabled 2\n", "key 70000\n", "move 1\n"}) {
     ReplayResult r = Replay(std::string("dump\n") + bad + "dump\n");
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_EQ(r.Dumps().size(), 1u) << bad;

@@ -18,7 +18,7 @@ struct DamageKind {
 };
 
 inline constexpr DamageKind kDamages[] = {
-    {Damage::Missing, "missing"},     {Damage::Empty, "empty"},       {Damage::FirstTenBytes, "first ten bytes"},
+    {Damage::Missing, "missing"},       {Damage::Empty, "empty"},     {Damage::FirstTenBytes, "first ten bytes"},
     {Damage::CutInHalf, "cut in half"}, {Damage::Garbage, "garbage"}, {Damage::OtherKind, "other kind renamed"},
 };
 

@@ -1,8 +1,8 @@
 // Small picture files made on the fly for tests, in a scratch folder.
 #pragma once
 
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +34,8 @@ struct ScratchDir {
   std::filesystem::path path;
   ScratchDir() {
     std::string name = (std::filesystem::temp_directory_path() / "kladivo-test-XXXXXX").string();
-    if (!mkdtemp(name.data())) throw std::filesystem::filesystem_error("mkdtemp", name, std::error_code(errno, std::generic_category()));
+    if (!mkdtemp(name.data()))
+      throw std::filesystem::filesystem_error("mkdtemp", name, std::error_code(errno, std::generic_category()));
     path = name;
   }
   ~ScratchDir() { std::filesystem::remove_all(path); }
@@ -45,6 +46,8 @@ struct ScratchDir {
   }
 };
 
-inline std::vector<uint32_t> Solid(int w, int h, uint32_t c) { return std::vector<uint32_t>(static_cast<size_t>(w) * h, c); }
+inline std::vector<uint32_t> Solid(int w, int h, uint32_t c) {
+  return std::vector<uint32_t>(static_cast<size_t>(w) * h, c);
+}
 
 }  // namespace kl::test

@@ -45,12 +45,12 @@ TEST(ErrorReporting, OneBoxAtATimeAndARepeatWaitsForTheQuietPeriod) {
   EXPECT_EQ(boxes.shown, (std::vector<std::string>{"kladivo: Broken."}));
   EXPECT_TRUE(r.BoxOpen());
   r.BoxClosed(1000);
-  r.Report("Broken", 1010);                                   // same text, too soon: log only
-  r.Report("Other", 1020);                                    // another text: a box
+  r.Report("Broken", 1010);  // same text, too soon: log only
+  r.Report("Other", 1020);   // another text: a box
   r.BoxClosed(1030);
-  r.Report("Broken", 1040);                                   // two failures taking turns: still quiet
+  r.Report("Broken", 1040);  // two failures taking turns: still quiet
   r.Report("Other", 1050);
-  r.Report("Broken", 1000 + ErrorReporter::kQuietMs);         // quiet period over
+  r.Report("Broken", 1000 + ErrorReporter::kQuietMs);  // quiet period over
   EXPECT_EQ(boxes.shown, (std::vector<std::string>{"kladivo: Broken.", "kladivo: Other.", "kladivo: Broken."}));
   EXPECT_EQ(r.Reported(), 106u);
   EXPECT_NE(log.str().find("kladivo: Other.\n"), std::string::npos);

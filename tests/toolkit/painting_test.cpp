@@ -130,7 +130,6 @@ TEST(Painting, ALabelDrawsOnlyItsText) {
   EXPECT_EQ(fb.At(4, 4), kBlue);
 }
 
-
 TEST(Painting, ComposingAPartWritesOnlyInsideIt) {
   std::vector<Sprite> s = {At(0, 0, 40, 30, Pic(40, 30, kBlue)), At(5, 5, 20, 10, Pic(20, 10, kRed))};
   std::vector<SceneItem> order;
@@ -162,21 +161,27 @@ TEST(Painting, WhatCoversTheWholeFrameHidesEverythingBeforeIt) {
       {"its rectangle is a pixel short", [](std::vector<Sprite>& s) { s[2].Width = 39; }, 0},
       {"its picture is a pixel short", [](std::vector<Sprite>& s) { s[2].picture = Pic(40, 29, kRed, false); }, 0},
       {"it lies a pixel to the right", [](std::vector<Sprite>& s) { s[2].Left = 1; }, 0},
-      {"it is a colour-keyed bitmap", [](std::vector<Sprite>& s) {
+      {"it is a colour-keyed bitmap",
+       [](std::vector<Sprite>& s) {
          s[2].picture = Pic(40, 30, kRed, true);
          s[2].Transparent = true;
-       }, 0},
+       },
+       0},
       {"a JPEG in a see-through sprite still covers", [](std::vector<Sprite>& s) { s[2].Transparent = true; }, 2},
-      {"a larger picture reaching past the frame covers", [](std::vector<Sprite>& s) {
+      {"a larger picture reaching past the frame covers",
+       [](std::vector<Sprite>& s) {
          s[2].picture = Pic(60, 50, kRed, false);
          s[2].Width = 60;
          s[2].Height = 50;
          s[2].Left = -5;
-       }, 2},
-      {"a lower one covers, the top one hidden", [](std::vector<Sprite>& s) {
+       },
+       2},
+      {"a lower one covers, the top one hidden",
+       [](std::vector<Sprite>& s) {
          s[1] = At(0, 0, 40, 30, Pic(40, 30, kRed, false));
          s[2].Visible = false;
-       }, 1},
+       },
+       1},
   };
   for (const auto& c : cases) {
     // A background that does not quite cover, a small sprite, then the map over all.

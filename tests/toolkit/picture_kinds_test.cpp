@@ -34,7 +34,8 @@ std::vector<uint32_t> Reference(const std::string& name) {
   const std::string stem = name.substr(0, name.rfind('.'));
   Bytes rgb = ReadFixture(stem + ".rgb");
   std::vector<uint32_t> out;
-  for (size_t i = 0; i + 2 < rgb.size(); i += 3) out.push_back(0xFF000000u | (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2]);
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+    out.push_back(0xFF000000u | (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2]);
   return out;
 }
 
@@ -77,9 +78,9 @@ constexpr int kW = 13, kH = 9;  // every fixture's size
 
 TEST(PictureKinds, EveryKindImageMagickWritesDecodesAsItReadsIt) {
   const char* bitmaps[] = {
-      "os2-1.bmp",      "os2-4.bmp",      "os2-24.bmp",     "v3-8-rle.bmp",    "v3-24.bmp",  "v3-32.bmp",
-      "v4-1.bmp",       "v5-4.bmp",       "v5-8.bmp",       "v5-8-rle.bmp",    "v5-16-555.bmp",
-      "v5-16-565.bmp",  "v5-16-1555.bmp", "v5-16-4444.bmp", "v5-24.bmp",       "v5-32.bmp",
+      "os2-1.bmp",      "os2-4.bmp",      "os2-24.bmp", "v3-8-rle.bmp", "v3-24.bmp",     "v3-32.bmp",
+      "v4-1.bmp",       "v5-4.bmp",       "v5-8.bmp",   "v5-8-rle.bmp", "v5-16-555.bmp", "v5-16-565.bmp",
+      "v5-16-1555.bmp", "v5-16-4444.bmp", "v5-24.bmp",  "v5-32.bmp",
   };
   for (const char* name : bitmaps) {
     auto p = DecodeBitmap(ReadFixture(name));
@@ -99,7 +100,9 @@ TEST(PictureKinds, EveryKindImageMagickWritesDecodesAsItReadsIt) {
 
 // ---- Kinds ImageMagick does not write, rebuilt by hand from its files (same pixels expected) ----
 
-uint32_t Get32(const Bytes& b, size_t at) { return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24); }
+uint32_t Get32(const Bytes& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
+}
 void Put32(Bytes& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -267,19 +270,30 @@ TEST(PictureKinds, HandMadeRleAndTwoBitPicturesDecodeAsLaidOut) {
   };
   const std::vector<Case> cases = {
       // 2 bits: indices 1 2 3 0 1 in the bottom row, 3 3 0 0 2 in the top row; rows padded to 4 bytes.
-      {"2-bit", HandMade(5, 2, 2, 0, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}, {0x6C, 0x40, 0, 0, 0xF0, 0x80, 0, 0}), 5, 2,
+      {"2-bit",
+       HandMade(5, 2, 2, 0, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}, {0x6C, 0x40, 0, 0, 0xF0, 0x80, 0, 0}),
+       5,
+       2,
        {B, B, K, K, G, R, G, B, K, R}},
       // RLE8: bottom row a run of 2 reds then literal green, blue, white (odd, so padded);
       // a delta 1 right, 1 up; a run of one blue; end of picture (the rest keeps colour 0).
       {"RLE8 with a delta and an early end",
-       HandMade(5, 3, 8, 1, pal, {2, 1, 0, 3, 2, 3, 4, 0, 0, 0, 0, 2, 1, 1, 1, 3, 0, 1}), 5, 3,
+       HandMade(5, 3, 8, 1, pal, {2, 1, 0, 3, 2, 3, 4, 0, 0, 0, 0, 2, 1, 1, 1, 3, 0, 1}),
+       5,
+       3,
        {K, B, K, K, K, K, K, K, K, K, R, R, G, B, Wh}},
       // RLE8: a row ended early by end-of-line, then a full row, then the file's own end.
-      {"RLE8 with an early end of line", HandMade(3, 2, 8, 1, pal, {1, 4, 0, 0, 3, 2, 0, 1}), 3, 2, {G, G, G, Wh, K, K}},
-          // RLE4: a run of 5 alternating red/green, end of line; a literal of 3 (blue, white, red: two
+      {"RLE8 with an early end of line",
+       HandMade(3, 2, 8, 1, pal, {1, 4, 0, 0, 3, 2, 0, 1}),
+       3,
+       2,
+       {G, G, G, Wh, K, K}},
+      // RLE4: a run of 5 alternating red/green, end of line; a literal of 3 (blue, white, red: two
       // bytes, no padding), delta 1 right and 0 up, a run of one green; end of picture.
       {"RLE4 with runs, an odd literal and a delta",
-       HandMade(5, 3, 4, 2, pal, {5, 0x12, 0, 0, 0, 3, 0x34, 0x10, 0, 2, 1, 0, 1, 0x22, 0, 1}), 5, 3,
+       HandMade(5, 3, 4, 2, pal, {5, 0x12, 0, 0, 0, 3, 0x34, 0x10, 0, 2, 1, 0, 1, 0x22, 0, 1}),
+       5,
+       3,
        {K, K, K, K, K, B, Wh, R, K, G, R, G, R, G, R}},
   };
   for (const Case& k : cases) {
@@ -331,17 +345,20 @@ TEST(PictureKinds, UnreadableAndOversizedBitmapsAreNotValid) {
       {"RLE8 data ending before the picture does", rle8Cut},
       {"RLE8 literal whose padding byte is past the file's end", HandMade(3, 2, 8, 1, pal, {0, 3, 1, 1, 1})},
       {"rows cut short", HandMade(4, 4, 24, 0, {}, Bytes(40, 0))},
-      {"header size 8", [] {
+      {"header size 8",
+       [] {
          Bytes b = HandMade(1, 1, 24, 0, {}, {0, 0, 0, 0});
          Put32(b, 14, 8);
          return b;
        }()},
-      {"data offset past the end", [&] {
+      {"data offset past the end",
+       [&] {
          Bytes b = HandMade(1, 1, 24, 0, {}, {0, 0, 0, 0});
          Put32(b, 10, 5000);
          return b;
        }()},
-      {"data offset inside the header", [&] {
+      {"data offset inside the header",
+       [&] {
          Bytes b = HandMade(1, 1, 24, 0, {}, {0, 0, 0, 0});
          Put32(b, 10, 20);
          return b;
@@ -405,8 +422,8 @@ Bytes EncodeJpeg(int w, int h, int channels, const Bytes& samples, J_COLOR_SPACE
 TEST(PictureKinds, FourChannelJpegsGiveTheColoursTheirInksMake) {
   // Flat 16 x 16 ink amounts (0 = no ink): light = (255 - ink) * (255 - black) / 255.
   const uint8_t ink[4] = {40, 200, 90, 30};
-  const uint32_t expected = 0xFF000000u | ((255 - 40) * 225 / 255 << 16) | ((255 - 200) * 225 / 255 << 8) |
-                            (255 - 90) * 225 / 255;
+  const uint32_t expected =
+      0xFF000000u | ((255 - 40) * 225 / 255 << 16) | ((255 - 200) * 225 / 255 << 8) | (255 - 90) * 225 / 255;
   Bytes plain, inverted;
   for (int i = 0; i < 16 * 16; ++i)
     for (uint8_t v : ink) plain.push_back(v), inverted.push_back(static_cast<uint8_t>(255 - v));
@@ -470,7 +487,8 @@ TEST_F(JpegCuts, RowsThatCannotBeDecodedAreAnErrorNotGrey) {
   const std::vector<Case> cases = {
       {"baseline cut in half, end marker added", HalfThenEnd(baseline), "JPEG error #117"},
       {"progressive cut in half, end marker added", HalfThenEnd(progressive), "JPEG error #117"},
-      {"baseline cut at two thirds", Bytes(baseline.begin(), baseline.begin() + baseline.size() * 2 / 3), "JPEG error #120"},
+      {"baseline cut at two thirds", Bytes(baseline.begin(), baseline.begin() + baseline.size() * 2 / 3),
+       "JPEG error #120"},
       {"progressive cut at two thirds", Bytes(progressive.begin(), progressive.begin() + progressive.size() * 2 / 3),
        "JPEG error #120"},
   };

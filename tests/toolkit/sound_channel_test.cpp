@@ -19,8 +19,16 @@ std::vector<uint8_t> Mp3Bytes() {
 
 // An ID3v2 tag of `size` bytes after its header, then `rest`.
 std::vector<uint8_t> Tagged(size_t size, const std::vector<uint8_t>& rest) {
-  std::vector<uint8_t> b = {'I', 'D', '3', 4, 0, 0, uint8_t(size >> 21 & 0x7F), uint8_t(size >> 14 & 0x7F),
-                            uint8_t(size >> 7 & 0x7F), uint8_t(size & 0x7F)};
+  std::vector<uint8_t> b = {'I',
+                            'D',
+                            '3',
+                            4,
+                            0,
+                            0,
+                            uint8_t(size >> 21 & 0x7F),
+                            uint8_t(size >> 14 & 0x7F),
+                            uint8_t(size >> 7 & 0x7F),
+                            uint8_t(size & 0x7F)};
   b.resize(10 + size, 0);
   b.insert(b.end(), rest.begin(), rest.end());
   return b;
@@ -80,8 +88,10 @@ TEST_F(Channels, EveryFileIsCheckedBeforeItOpens) {
     } catch (const GameError& e) {
       got = e.what();
     }
-    if (k.error.empty()) EXPECT_EQ(got, "") << k.file;
-    else EXPECT_NE(got.find(k.error), std::string::npos) << k.file << ": " << got;
+    if (k.error.empty())
+      EXPECT_EQ(got, "") << k.file;
+    else
+      EXPECT_NE(got.find(k.error), std::string::npos) << k.file << ": " << got;
   }
 }
 

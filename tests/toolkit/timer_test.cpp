@@ -21,8 +21,7 @@ struct Clock {
     return t;
   }
   void RunUntil(int64_t t) {
-    while (q.DeliverOne(t)) {
-    }
+    while (q.DeliverOne(t)) {}
     q.SetNow(t);
   }
   std::vector<int64_t> TimesOf(const std::string& name) const {
@@ -55,8 +54,18 @@ TEST(Timer, SettingTheSameValueKeepsThePeriodAndANewValueRestartsIt) {
       {"new interval", [](Timer& t) { t.SetInterval(20); }, {10, 20, 45}},
       {"interval 0 stops", [](Timer& t) { t.SetInterval(0); }, {10, 20}},
       {"disabled", [](Timer& t) { t.SetEnabled(false); }, {10, 20}},
-      {"off and on again", [](Timer& t) { t.SetEnabled(false); t.SetEnabled(true); }, {10, 20, 35, 45, 55}},
-      {"50 then 10", [](Timer& t) { t.SetInterval(50); t.SetInterval(10); }, {10, 20, 35, 45, 55}},
+      {"off and on again",
+       [](Timer& t) {
+         t.SetEnabled(false);
+         t.SetEnabled(true);
+       },
+       {10, 20, 35, 45, 55}},
+      {"50 then 10",
+       [](Timer& t) {
+         t.SetInterval(50);
+         t.SetInterval(10);
+       },
+       {10, 20, 35, 45, 55}},
   };
   for (const Case& k : cases) {
     Clock c;
@@ -94,8 +103,7 @@ TEST(Timer, PeriodsMissedWhileTheLoopWasBusyAreNotMadeUp) {
   Clock c;
   c.Add("t", 10);
   c.q.SetNow(95);  // the loop was busy from 0 to 95
-  while (c.q.DeliverOne(95)) {
-  }
+  while (c.q.DeliverOne(95)) {}
   EXPECT_EQ(c.TimesOf("t"), (std::vector<int64_t>{95}));
   c.RunUntil(120);
   EXPECT_EQ(c.TimesOf("t"), (std::vector<int64_t>{95, 105, 115}));
@@ -118,8 +126,7 @@ TEST(Timer, CountsTicksAndThePeriodsALateLoopSkipped) {
     Clock clock;
     Timer& t = clock.Add("t", 10);
     clock.q.SetNow(c.loopAt);
-    while (clock.q.DeliverOne(c.loopAt)) {
-    }
+    while (clock.q.DeliverOne(c.loopAt)) {}
     clock.RunUntil(100);
     EXPECT_EQ(t.Ticks(), c.ticks) << c.what;
     EXPECT_DOUBLE_EQ(t.MissedPeriods(), c.missed) << c.what;

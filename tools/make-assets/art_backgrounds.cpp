@@ -26,9 +26,8 @@ Canvas Cave(int w, int h) {
   // Far pillars, dark against the light.
   for (float px : {170.0f, 470.0f, 880.0f, 1100.0f}) {
     const float wd = rng.Range(40, 80);
-    k.Fill(Rect(px - wd / 2, -10, px + wd / 2, G, 20), {px - wd, 0, px + wd, G}, [&](float x, float y) {
-      return Shade(C(22, 32, 56), 0.8f + 0.5f * Fbm(x / 30, y / 50, 7, 3));
-    });
+    k.Fill(Rect(px - wd / 2, -10, px + wd / 2, G, 20), {px - wd, 0, px + wd, G},
+           [&](float x, float y) { return Shade(C(22, 32, 56), 0.8f + 0.5f * Fbm(x / 30, y / 50, 7, 3)); });
   }
   // Glowing crystal clusters, growing from rock ledges on the back wall.
   for (int i = 0; i < 8; ++i) {
@@ -36,14 +35,16 @@ Canvas Cave(int w, int h) {
     const Col tint = i % 3 == 0 ? C(170, 120, 255) : C(90, 230, 255);
     Glow(k, cx, cy - 14, 80, Alpha(tint, 0.4f));
     for (int j = 0; j < 5; ++j) {
-      const float a = -kPi / 2 + (j - 2) * 0.38f + rng.Range(-0.1f, 0.1f), len = rng.Range(22, 46) * (j == 2 ? 1.3f : 1.0f), wd = rng.Range(5, 8);
+      const float a = -kPi / 2 + (j - 2) * 0.38f + rng.Range(-0.1f, 0.1f),
+                  len = rng.Range(22, 46) * (j == 2 ? 1.3f : 1.0f), wd = rng.Range(5, 8);
       const float bx = cx + (j - 2) * 5, tx = bx + std::cos(a) * len, ty = cy + std::sin(a) * len;
       const float nx = -std::sin(a) * wd, ny = std::cos(a) * wd;
       const float mx = bx + std::cos(a) * len * 0.75f, my = cy + std::sin(a) * len * 0.75f;
       Poly(k, {{bx + nx, cy + ny}, {mx + nx, my + ny}, {tx, ty}, {mx - nx, my - ny}, {bx - nx, cy - ny}},
            [=](float x, float) { return x < mx ? Shade(tint, 1.5f) : Shade(tint, 0.85f); });
     }
-    k.Fill(Ellipse(cx, cy + 6, 34, 11), BoxAround(cx, cy + 6, 35, 12), [](float x, float y) { return Shade(C(40, 52, 80), 0.8f + 0.5f * Fbm(x / 6, y / 6, 14, 2)); });
+    k.Fill(Ellipse(cx, cy + 6, 34, 11), BoxAround(cx, cy + 6, 35, 12),
+           [](float x, float y) { return Shade(C(40, 52, 80), 0.8f + 0.5f * Fbm(x / 6, y / 6, 14, 2)); });
     k.Fill(Ellipse(cx, cy + 1, 30, 4), BoxAround(cx, cy + 1, 31, 5), C(220, 240, 255));
   }
   // The ceiling, hung with stalactites tipped with ice.
@@ -51,12 +52,12 @@ Canvas Cave(int w, int h) {
     return Alpha(Shade(C(10, 12, 26), 0.8f + 0.4f * Fbm(x / 20, y / 10, 3, 3)), std::clamp(1.3f - y / 40, 0.0f, 1.0f));
   });
   for (int i = 0; i < 46; ++i) {
-    const float x = rng.Range(-10, w + 10), len = rng.Range(40, 170) * (i % 4 == 0 ? 1.4f : 1.0f), wd = len * rng.Range(0.14f, 0.22f);
-    Poly(k, {{x - wd, -2}, {x + wd, -2}, {x + wd * 0.15f, len}, {x - wd * 0.1f, len}},
-         [=](float px, float py) {
-           const Col rock = Shade(C(38, 50, 76), 0.8f + 0.6f * (px - x + wd) / (2 * wd));
-           return Mix(rock, C(190, 235, 255), std::clamp((py / len - 0.55f) * 2.2f, 0.0f, 1.0f));
-         });
+    const float x = rng.Range(-10, w + 10), len = rng.Range(40, 170) * (i % 4 == 0 ? 1.4f : 1.0f),
+                wd = len * rng.Range(0.14f, 0.22f);
+    Poly(k, {{x - wd, -2}, {x + wd, -2}, {x + wd * 0.15f, len}, {x - wd * 0.1f, len}}, [=](float px, float py) {
+      const Col rock = Shade(C(38, 50, 76), 0.8f + 0.6f * (px - x + wd) / (2 * wd));
+      return Mix(rock, C(190, 235, 255), std::clamp((py / len - 0.55f) * 2.2f, 0.0f, 1.0f));
+    });
   }
   // Stalagmites and snow drifts at the foot of the back wall.
   for (int i = 0; i < 14; ++i) {
@@ -89,7 +90,8 @@ Canvas Space(int w, int h) {
     return c;
   });
   for (int i = 0; i < 900; ++i) {
-    const float x = rng.Range(0, w), y = rng.Range(0, 450), r = rng.Uniform() < 0.9f ? rng.Range(0.5f, 1.2f) : rng.Range(1.4f, 2.4f);
+    const float x = rng.Range(0, w), y = rng.Range(0, 450),
+                r = rng.Uniform() < 0.9f ? rng.Range(0.5f, 1.2f) : rng.Range(1.4f, 2.4f);
     const Col c = Mix(C(255, 255, 255), i % 5 == 0 ? C(170, 200, 255) : C(255, 230, 180), rng.Range(0, 0.5f));
     k.Fill(Circle(x, y, r), BoxAround(x, y, r + 1, r + 1), Alpha(c, rng.Range(0.5f, 1.0f)));
     if (r > 2.0f) {
@@ -142,7 +144,8 @@ Canvas Space(int w, int h) {
     const float cx = rng.Range(20, w - 20), cy = rng.Range(horizon(cx) + 14, G - 8);
     const float rx = rng.Range(14, 46) * (cy - 400) / 120, ry = rx * 0.3f;
     k.Fill(Ellipse(cx, cy, rx + 2, ry + 2), BoxAround(cx, cy, rx + 3, ry + 3), C(175, 175, 185));
-    k.Fill(Ellipse(cx, cy + 1, rx, ry), BoxAround(cx, cy, rx + 1, ry + 2), Vertical(cy - ry, C(60, 60, 72), cy + ry, C(125, 125, 138)));
+    k.Fill(Ellipse(cx, cy + 1, rx, ry), BoxAround(cx, cy, rx + 1, ry + 2),
+           Vertical(cy - ry, C(60, 60, 72), cy + ry, C(125, 125, 138)));
   }
   // A little station on the surface with a lit window and an aerial.
   k.Fill(Ellipse(930, 430, 46, 32), {880, 395, 980, 430}, Lit(C(190, 195, 210), 915, 410, 60));
@@ -208,8 +211,10 @@ Canvas Beach(int w, int h) {
   for (int i = 0; i < 5; ++i) {
     const float cx = 120 + i * 240 + rng.Range(-40, 40), cy = rng.Range(40, 170), s = rng.Range(0.7f, 1.2f);
     for (int j = 0; j < 6; ++j) {
-      const float ox = (j - 2.5f) * 22 * s, oy = -std::abs(std::sin(j * 1.3f)) * 16 * s, r = (20 + 10 * std::sin(j * 2.1f + i)) * s;
-      k.Fill(Circle(cx + ox, cy + oy, r), BoxAround(cx + ox, cy + oy, r + 1, r + 1), Vertical(cy + oy - r, C(255, 255, 255), cy + oy + r, C(214, 226, 240)));
+      const float ox = (j - 2.5f) * 22 * s, oy = -std::abs(std::sin(j * 1.3f)) * 16 * s,
+                  r = (20 + 10 * std::sin(j * 2.1f + i)) * s;
+      k.Fill(Circle(cx + ox, cy + oy, r), BoxAround(cx + ox, cy + oy, r + 1, r + 1),
+             Vertical(cy + oy - r, C(255, 255, 255), cy + oy + r, C(214, 226, 240)));
     }
   }
   // An island far off and a pirate ship on the horizon.
@@ -250,7 +255,8 @@ Canvas Beach(int w, int h) {
 
 void Pine(Canvas& k, float x, float base, float height, Col c, Rng& rng) {
   const float trunk = height * 0.04f + 2;
-  k.Fill(Rect(x - trunk, base - height * 0.3f, x + trunk, base), {x - trunk, base - height * 0.3f, x + trunk, base}, Shade(c, 0.6f));
+  k.Fill(Rect(x - trunk, base - height * 0.3f, x + trunk, base), {x - trunk, base - height * 0.3f, x + trunk, base},
+         Shade(c, 0.6f));
   const int tiers = 4;
   for (int i = 0; i < tiers; ++i) {
     const float t0 = base - height * (0.15f + 0.2f * i), t1 = base - height * (0.55f + 0.15f * i);
@@ -258,7 +264,8 @@ void Pine(Canvas& k, float x, float base, float height, Col c, Rng& rng) {
     Poly(k, {{x - wd, t0}, {x + wd, t0}, {x + wd * 0.1f, t1}, {x - wd * 0.1f, t1}},
          [=](float px, float) { return Shade(c, 0.85f + 0.3f * (px - x + wd) / (2 * wd)); });
   }
-  Tri(k, x - height * 0.08f, base - height * 0.88f, x + height * 0.08f, base - height * 0.88f, x, base - height, Flat(Shade(c, 1.05f)));
+  Tri(k, x - height * 0.08f, base - height * 0.88f, x + height * 0.08f, base - height * 0.88f, x, base - height,
+      Flat(Shade(c, 1.05f)));
 }
 
 // A pine forest in misty light: rows of pines fading into the distance, sun rays, ferns.
@@ -266,19 +273,24 @@ Canvas Forest(int w, int h) {
   Canvas k(w, h);
   Rng rng(44);
   k.Wash(Whole(k), [](float, float y) {
-    return y < 300 ? Mix(C(40, 80, 70), C(220, 230, 170), y / 300) : Mix(C(220, 230, 170), C(120, 150, 90), (y - 300) / 280);
+    return y < 300 ? Mix(C(40, 80, 70), C(220, 230, 170), y / 300)
+                   : Mix(C(220, 230, 170), C(120, 150, 90), (y - 300) / 280);
   });
   Glow(k, 700, 260, 380, Alpha(C(255, 250, 210), 0.7f));
   const Col layers[4] = {C(140, 170, 140), C(90, 130, 95), C(50, 95, 60), C(24, 60, 34)};
   for (int l = 0; l < 4; ++l) {
     const float base = G - 60 + l * 18, sz = 120 + l * 70;
-    for (float x = rng.Range(-40, 0); x < w + 60; x += rng.Range(40, 70) + l * 30) Pine(k, x, base, sz * rng.Range(0.75f, 1.15f), layers[l], rng);
-    if (l < 3) k.Wash({0, 0, float(w), float(h)}, [=](float, float y) { return Alpha(C(210, 225, 180), 0.12f + 0.08f * (y / 580)); });
+    for (float x = rng.Range(-40, 0); x < w + 60; x += rng.Range(40, 70) + l * 30)
+      Pine(k, x, base, sz * rng.Range(0.75f, 1.15f), layers[l], rng);
+    if (l < 3)
+      k.Wash({0, 0, float(w), float(h)},
+             [=](float, float y) { return Alpha(C(210, 225, 180), 0.12f + 0.08f * (y / 580)); });
   }
   // Sun rays through the trees.
   for (int i = 0; i < 6; ++i) {
     const float x0 = 520 + i * 70;
-    Poly(k, {{x0, 0}, {x0 + 40, 0}, {x0 - 200 + i * 20, G}, {x0 - 300 + i * 20, G}}, Flat(Alpha(C(255, 250, 200), 0.09f)));
+    Poly(k, {{x0, 0}, {x0 + 40, 0}, {x0 - 200 + i * 20, G}, {x0 - 300 + i * 20, G}},
+         Flat(Alpha(C(255, 250, 200), 0.09f)));
   }
   // Two big trunks near the front and the canopy overhead.
   for (float tx : {150.0f, 1040.0f}) {
@@ -308,7 +320,8 @@ Canvas Forest(int w, int h) {
   for (int i = 0; i < 6; ++i) {
     const float x = rng.Range(40, w - 40), y = G - 6;
     k.Fill(Rect(x - 3, y - 14, x + 3, y, 2), {x - 4, y - 15, x + 4, y}, C(240, 230, 210));
-    k.Fill(Subtract(Ellipse(x, y - 14, 12, 9), Rect(x - 14, y - 14, x + 14, y)), {x - 13, y - 24, x + 13, y - 13}, C(200, 40, 30));
+    k.Fill(Subtract(Ellipse(x, y - 14, 12, 9), Rect(x - 14, y - 14, x + 14, y)), {x - 13, y - 24, x + 13, y - 13},
+           C(200, 40, 30));
     k.Fill(Circle(x - 4, y - 19, 1.8f), BoxAround(x - 4, y - 19, 3, 3), C(255, 245, 230));
     k.Fill(Circle(x + 4, y - 17, 1.5f), BoxAround(x + 4, y - 17, 3, 3), C(255, 245, 230));
   }
@@ -342,11 +355,13 @@ Canvas Dungeon(int w, int h) {
   // A barred cell door under an arch.
   const float dx = 600, top = 250;
   k.Fill(Union(Rect(dx - 95, top, dx + 95, G), Circle(dx, top, 95)), {dx - 100, top - 100, dx + 100, G}, C(60, 56, 58));
-  k.Fill(Union(Rect(dx - 80, top, dx + 80, G), Circle(dx, top, 80)), {dx - 85, top - 85, dx + 85, G}, Vertical(top - 80, C(8, 6, 10), G, C(22, 16, 20)));
+  k.Fill(Union(Rect(dx - 80, top, dx + 80, G), Circle(dx, top, 80)), {dx - 85, top - 85, dx + 85, G},
+         Vertical(top - 80, C(8, 6, 10), G, C(22, 16, 20)));
   for (int i = -3; i <= 3; ++i) {
     const float bx = dx + i * 22;
     const float by = top - std::sqrt(std::max(0.0f, 80.0f * 80 - (i * 22.0f) * (i * 22))) + 2;
-    k.Fill(Rect(bx - 3, by, bx + 3, G, 2), {bx - 4, by, bx + 4, G}, [=](float x, float) { return Shade(C(90, 90, 100), 0.6f + 0.8f * (x - bx + 3) / 6); });
+    k.Fill(Rect(bx - 3, by, bx + 3, G, 2), {bx - 4, by, bx + 4, G},
+           [=](float x, float) { return Shade(C(90, 90, 100), 0.6f + 0.8f * (x - bx + 3) / 6); });
   }
   Line(k, dx - 80, 330, dx + 80, 330, 6, C(80, 80, 90));
   Line(k, dx - 80, 440, dx + 80, 440, 6, C(80, 80, 90));
@@ -364,9 +379,11 @@ Canvas Dungeon(int w, int h) {
       if (side)
         k.Fill(Rect(cx - 1.5f, y, cx + 1.5f, y + 14, 1.5f), {cx - 3, y, cx + 3, y + 14}, C(120, 120, 130));
       else
-        k.Fill(Subtract(Ellipse(cx, y + 7, 5, 8), Ellipse(cx, y + 7, 2.5f, 5.5f)), BoxAround(cx, y + 7, 6, 9), C(140, 140, 150));
+        k.Fill(Subtract(Ellipse(cx, y + 7, 5, 8), Ellipse(cx, y + 7, 2.5f, 5.5f)), BoxAround(cx, y + 7, 6, 9),
+               C(140, 140, 150));
     }
-    k.Fill(Subtract(Circle(cx, len + 12, 12), Circle(cx, len + 12, 8)), BoxAround(cx, len + 12, 13, 13), C(110, 110, 118));
+    k.Fill(Subtract(Circle(cx, len + 12, 12), Circle(cx, len + 12, 8)), BoxAround(cx, len + 12, 13, 13),
+           C(110, 110, 118));
   }
   // Cobwebs in the top corners.
   for (int side = 0; side < 2; ++side) {
@@ -378,7 +395,8 @@ Canvas Dungeon(int w, int h) {
     for (int r = 1; r <= 4; ++r)
       for (int i = 0; i < 6; ++i) {
         const float a0 = i * kPi / 12, a1 = (i + 1) * kPi / 12, rr = r * 30;
-        Line(k, ox + dir * std::cos(a0) * rr, std::sin(a0) * rr, ox + dir * std::cos(a1) * rr * 0.95f, std::sin(a1) * rr * 0.95f, 1, Alpha(C(220, 220, 230), 0.45f));
+        Line(k, ox + dir * std::cos(a0) * rr, std::sin(a0) * rr, ox + dir * std::cos(a1) * rr * 0.95f,
+             std::sin(a1) * rr * 0.95f, 1, Alpha(C(220, 220, 230), 0.45f));
       }
   }
   // The floor's back edge, a row of worn stones meeting the ground strip.
@@ -401,11 +419,16 @@ Canvas Dungeon(int w, int h) {
 
 Canvas DrawBackground(int level, int w, int h) {
   switch (level) {
-    case 1: return Cave(w, h);
-    case 2: return Space(w, h);
-    case 3: return Beach(w, h);
-    case 4: return Forest(w, h);
-    default: return Dungeon(w, h);
+    case 1:
+      return Cave(w, h);
+    case 2:
+      return Space(w, h);
+    case 3:
+      return Beach(w, h);
+    case 4:
+      return Forest(w, h);
+    default:
+      return Dungeon(w, h);
   }
 }
 

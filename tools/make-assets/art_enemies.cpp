@@ -41,7 +41,8 @@ void Penguin(Canvas& k) {
 void Saucer(Canvas& k) {
   const float w = k.w, cx = w / 2;
   // The pilot under a glass dome.
-  FillOutlined(k, Subtract(Circle(cx, 56, 48), Rect(0, 56, w, 200)), {cx - 49, 7, cx + 49, 57}, C(150, 210, 230), C(60, 90, 110), 2);
+  FillOutlined(k, Subtract(Circle(cx, 56, 48), Rect(0, 56, w, 200)), {cx - 49, 7, cx + 49, 57}, C(150, 210, 230),
+               C(60, 90, 110), 2);
   Line(k, cx - 12, 28, cx - 20, 12, 2.5f, C(60, 170, 60));
   Line(k, cx + 12, 28, cx + 20, 12, 2.5f, C(60, 170, 60));
   k.Fill(Circle(cx - 20, 12, 4), BoxAround(cx - 20, 12, 5, 5), C(255, 230, 60));
@@ -54,18 +55,23 @@ void Saucer(Canvas& k) {
   Line(k, cx - 6, 53, cx + 6, 53, 2, kInk);
   k.Fill(Ellipse(cx - 20, 24, 10, 5), BoxAround(cx - 20, 24, 11, 6), C(235, 250, 255));
   // The disc with its rim of lights.
-  FillOutlined(k, Ellipse(cx, 70, 146, 24), BoxAround(cx, 70, 147, 25), [=](float, float y) {
-    const Col top = Mix(C(230, 234, 245), C(150, 156, 175), std::clamp((y - 46) / 24, 0.0f, 1.0f));
-    return y < 74 ? top : Mix(C(110, 112, 130), C(70, 72, 90), (y - 74) / 20);
-  }, kInk, 2);
+  FillOutlined(
+      k, Ellipse(cx, 70, 146, 24), BoxAround(cx, 70, 147, 25),
+      [=](float, float y) {
+        const Col top = Mix(C(230, 234, 245), C(150, 156, 175), std::clamp((y - 46) / 24, 0.0f, 1.0f));
+        return y < 74 ? top : Mix(C(110, 112, 130), C(70, 72, 90), (y - 74) / 20);
+      },
+      kInk, 2);
   Line(k, cx - 140, 72, cx + 140, 72, 2, C(80, 84, 100));
   for (int i = 0; i < 11; ++i) {
     const float a = (i - 5) / 5.0f, lx = cx + a * 126, ly = 80 - 4 * (1 - a * a);
     const Col c = i % 2 ? C(255, 220, 60) : C(255, 90, 90);
     FillOutlined(k, Circle(lx, ly, 5), BoxAround(lx, ly, 6, 6), c, kInk, 1);
   }
-  FillOutlined(k, Ellipse(cx, 96, 46, 12), BoxAround(cx, 96, 47, 13), Vertical(86, C(120, 255, 230), 108, C(40, 160, 170)), kInk, 1.5f);
-  for (float lx : {cx - 30, cx, cx + 30}) FillOutlined(k, Rect(lx - 4, 104, lx + 4, 114, 2), {lx - 5, 103, lx + 5, 115}, C(110, 112, 130), kInk, 1);
+  FillOutlined(k, Ellipse(cx, 96, 46, 12), BoxAround(cx, 96, 47, 13),
+               Vertical(86, C(120, 255, 230), 108, C(40, 160, 170)), kInk, 1.5f);
+  for (float lx : {cx - 30, cx, cx + 30})
+    FillOutlined(k, Rect(lx - 4, 104, lx + 4, 114, 2), {lx - 5, 103, lx + 5, 115}, C(110, 112, 130), kInk, 1);
 }
 
 void Pirate(Canvas& k) {
@@ -76,24 +82,27 @@ void Pirate(Canvas& k) {
   FillOutlined(k, Rect(cx + 4, 96, cx + 22, 112), {cx + 3, 95, cx + 23, 113}, C(60, 50, 90), kInk);
   FillOutlined(k, Rect(cx + 9, 110, cx + 17, h - 2, 3), {cx + 8, 109, cx + 18, h}, C(150, 100, 55), kInk);
   // Striped shirt, coat tails, belt.
-  FillOutlined(k, Rect(cx - 28, 56, cx + 28, 100, 8), {cx - 29, 55, cx + 29, 101}, [](float, float y) {
-    return int(y / 7) % 2 ? C(240, 240, 240) : C(200, 40, 40);
-  }, kInk, 1.5f);
+  FillOutlined(
+      k, Rect(cx - 28, 56, cx + 28, 100, 8), {cx - 29, 55, cx + 29, 101},
+      [](float, float y) { return int(y / 7) % 2 ? C(240, 240, 240) : C(200, 40, 40); }, kInk, 1.5f);
   FillOutlined(k, Rect(cx - 29, 86, cx + 29, 94), {cx - 30, 85, cx + 30, 95}, C(50, 34, 22), kInk, 1);
   FillOutlined(k, Rect(cx - 6, 85, cx + 6, 95, 2), {cx - 7, 84, cx + 7, 96}, C(240, 200, 60), kInk, 1);
   // Arms: the left one on the hip, the right one raising a cutlass.
   FillOutlined(k, Capsule(cx - 26, 62, cx - 38, 84, 7), {cx - 46, 54, cx - 18, 92}, C(230, 180, 140), kInk);
   FillOutlined(k, Capsule(cx + 24, 62, cx + 46, 50, 7), {cx + 16, 42, cx + 54, 70}, C(230, 180, 140), kInk);
-  FillOutlined(k, Polygon({{cx + 48, 48}, {cx + 56, 44}, {cx + 84, 4}, {cx + 78, 20}}), {cx + 46, 2, cx + 86, 50}, Vertical(4, C(245, 245, 255), 48, C(160, 165, 180)), kInk, 1.5f);
+  FillOutlined(k, Polygon({{cx + 48, 48}, {cx + 56, 44}, {cx + 84, 4}, {cx + 78, 20}}), {cx + 46, 2, cx + 86, 50},
+               Vertical(4, C(245, 245, 255), 48, C(160, 165, 180)), kInk, 1.5f);
   FillOutlined(k, Rect(cx + 40, 46, cx + 60, 52, 2), {cx + 39, 45, cx + 61, 53}, C(230, 180, 50), kInk, 1);
   // Head with a big beard, an eye patch and a hat with a skull.
   FillOutlined(k, Circle(cx, 36, 20), BoxAround(cx, 36, 21, 21), Lit(C(240, 195, 155), cx - 6, 28, 30), kInk, 1.5f);
-  FillOutlined(k, Polygon({{cx - 20, 38}, {cx + 20, 38}, {cx + 16, 58}, {cx, 68}, {cx - 16, 58}}), {cx - 21, 37, cx + 21, 69}, C(40, 28, 20), kInk, 1);
+  FillOutlined(k, Polygon({{cx - 20, 38}, {cx + 20, 38}, {cx + 16, 58}, {cx, 68}, {cx - 16, 58}}),
+               {cx - 21, 37, cx + 21, 69}, C(40, 28, 20), kInk, 1);
   k.Fill(Ellipse(cx, 47, 8, 3), BoxAround(cx, 47, 9, 4), C(160, 40, 40));
   Eye(k, cx + 7, 32, 4.5f);
   k.Fill(Circle(cx - 7, 32, 5.5f), BoxAround(cx - 7, 32, 6, 6), C(10, 10, 10));
   Line(k, cx - 20, 24, cx + 18, 38, 2, C(10, 10, 10));
-  FillOutlined(k, Polygon({{cx - 34, 22}, {cx - 18, 2}, {cx, 8}, {cx + 18, 2}, {cx + 34, 22}, {cx, 16}}), {cx - 35, 1, cx + 35, 23}, C(30, 26, 34), kInk, 1.5f);
+  FillOutlined(k, Polygon({{cx - 34, 22}, {cx - 18, 2}, {cx, 8}, {cx + 18, 2}, {cx + 34, 22}, {cx, 16}}),
+               {cx - 35, 1, cx + 35, 23}, C(30, 26, 34), kInk, 1.5f);
   k.Fill(Circle(cx, 11, 4), BoxAround(cx, 11, 5, 5), C(245, 245, 245));
   Line(k, cx - 5, 17, cx + 5, 13, 1.5f, C(245, 245, 245));
   Line(k, cx - 5, 13, cx + 5, 17, 1.5f, C(245, 245, 245));
@@ -111,7 +120,8 @@ void Bear(Canvas& k) {
   // Arms up with claws.
   for (int side : {-1, 1}) {
     const float sx = cx + side * 36, ex = cx + side * 62;
-    FillOutlined(k, Capsule(sx, 86, ex, 44, 12), {std::min(sx, ex) - 13, 31, std::max(sx, ex) + 13, 99}, furPaint(fur), kInk);
+    FillOutlined(k, Capsule(sx, 86, ex, 44, 12), {std::min(sx, ex) - 13, 31, std::max(sx, ex) + 13, 99}, furPaint(fur),
+                 kInk);
     for (int c = -1; c <= 1; ++c) Line(k, ex + c * 6, 34, ex + c * 7 + side * 2, 24, 3, C(240, 235, 220));
   }
   FillOutlined(k, Ellipse(cx, 104, 46, 50), BoxAround(cx, 104, 47, 51), furPaint(fur), kInk, 2);
@@ -137,7 +147,8 @@ void Bear(Canvas& k) {
 void Bat(Canvas& k) {
   const float w = k.w, cx = w / 2;
   for (int side : {-1, 1}) {
-    std::vector<std::pair<float, float>> wing = {{cx + side * 12, 44}, {cx + side * 40, 18}, {cx + side * 70, 8}, {cx + side * 90, 30}};
+    std::vector<std::pair<float, float>> wing = {
+        {cx + side * 12, 44}, {cx + side * 40, 18}, {cx + side * 70, 8}, {cx + side * 90, 30}};
     const int scallops = 4;
     for (int i = 0; i <= scallops; ++i) {
       const float t = float(i) / scallops;
@@ -151,7 +162,9 @@ void Bat(Canvas& k) {
     }
   }
   FillOutlined(k, Ellipse(cx, 70, 20, 30), BoxAround(cx, 70, 21, 31), Lit(C(80, 56, 90), cx - 6, 56, 40), kInk, 1.5f);
-  for (int side : {-1, 1}) FillOutlined(k, Polygon({{cx + side * 4, 42}, {cx + side * 18, 40}, {cx + side * 16, 20}}), {cx - 19, 19, cx + 19, 43}, C(80, 56, 90), kInk, 1);
+  for (int side : {-1, 1})
+    FillOutlined(k, Polygon({{cx + side * 4, 42}, {cx + side * 18, 40}, {cx + side * 16, 20}}),
+                 {cx - 19, 19, cx + 19, 43}, C(80, 56, 90), kInk, 1);
   FillOutlined(k, Circle(cx, 50, 15), BoxAround(cx, 50, 16, 16), Lit(C(96, 70, 106), cx - 4, 44, 24), kInk, 1.5f);
   for (int side : {-1, 1}) {
     k.Fill(Ellipse(cx + side * 6, 47, 4.5f, 3.5f), BoxAround(cx + side * 6, 47, 5, 4), C(255, 40, 30));
@@ -166,11 +179,20 @@ void Bat(Canvas& k) {
 Canvas DrawEnemy(int level, int w, int h) {
   Canvas k(w, h);
   switch (level) {
-    case 1: Penguin(k); break;
-    case 2: Saucer(k); break;
-    case 3: Pirate(k); break;
-    case 4: Bear(k); break;
-    default: Bat(k);
+    case 1:
+      Penguin(k);
+      break;
+    case 2:
+      Saucer(k);
+      break;
+    case 3:
+      Pirate(k);
+      break;
+    case 4:
+      Bear(k);
+      break;
+    default:
+      Bat(k);
   }
   return k;
 }

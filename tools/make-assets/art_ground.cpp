@@ -15,7 +15,8 @@ Canvas DrawPlatform(int level, int w, int h) {
         const float snow = 9 + 4 * ValueNoise(x / 40, 0, 21);
         if (y < snow) return Mix(C(250, 253, 255), C(190, 220, 240), y / snow);
         const float crack = std::abs(Fbm(x / 50, y / 30, 22, 3) - 0.5f) < 0.02f ? 0.6f : 1.0f;
-        return Shade(Mix(C(60, 90, 125), C(28, 40, 66), (y - snow) / 50), (0.7f + 0.6f * Fbm(x / 18, y / 12, 23, 3)) * crack);
+        return Shade(Mix(C(60, 90, 125), C(28, 40, 66), (y - snow) / 50),
+                     (0.7f + 0.6f * Fbm(x / 18, y / 12, 23, 3)) * crack);
       });
       break;
     case 2:  // a metal walkway with a hazard edge
@@ -25,8 +26,8 @@ Canvas DrawPlatform(int level, int w, int h) {
         const float px = std::fmod(x, 100), py = y - 9;
         Col c = Mix(C(150, 156, 170), C(96, 100, 116), py / 51);
         if (px < 2 || px > 98) c = C(50, 52, 60);
-        if ((std::hypot(px - 8, py - 8) < 2.5f) || (std::hypot(px - 92, py - 8) < 2.5f) || (std::hypot(px - 8, py - 43) < 2.5f) ||
-            (std::hypot(px - 92, py - 43) < 2.5f))
+        if ((std::hypot(px - 8, py - 8) < 2.5f) || (std::hypot(px - 92, py - 8) < 2.5f) ||
+            (std::hypot(px - 8, py - 43) < 2.5f) || (std::hypot(px - 92, py - 43) < 2.5f))
           c = C(200, 205, 215);
         if (std::abs(px - 50) < 22 && std::fmod(py, 8) < 3 && py > 12 && py < 40) c = C(60, 62, 72);
         return Shade(c, 0.92f + 0.12f * Fbm(x / 30, y / 30, 24, 2));
@@ -42,12 +43,14 @@ Canvas DrawPlatform(int level, int w, int h) {
       for (int i = 0; i < 30; ++i) {
         Rng rng(27 + i);
         const float x = rng.Range(0, w), y = rng.Range(12, 55), r = rng.Range(2, 5);
-        k.Fill(Ellipse(x, y, r * 1.4f, r), BoxAround(x, y, r * 1.5f, r + 1), Lit(i % 3 ? C(150, 140, 130) : C(250, 230, 225), x - 1, y - 1, r * 2));
+        k.Fill(Ellipse(x, y, r * 1.4f, r), BoxAround(x, y, r * 1.5f, r + 1),
+               Lit(i % 3 ? C(150, 140, 130) : C(250, 230, 225), x - 1, y - 1, r * 2));
       }
       break;
     case 4:  // grass over dark earth with roots and stones
       k.Wash(Whole(k), [](float x, float y) {
-        const float grass = 10 + 5 * std::abs(std::sin(x / 3.3f)) * ValueNoise(x / 7, 0, 28) + 3 * ValueNoise(x / 30, 1, 29);
+        const float grass =
+            10 + 5 * std::abs(std::sin(x / 3.3f)) * ValueNoise(x / 7, 0, 28) + 3 * ValueNoise(x / 30, 1, 29);
         if (y < grass) return Mix(C(110, 180, 60), C(50, 110, 35), y / grass);
         Col c = Mix(C(90, 62, 38), C(50, 34, 22), (y - grass) / 50);
         return Shade(c, 0.75f + 0.5f * Fbm(x / 12, y / 8, 30, 3));
@@ -55,7 +58,8 @@ Canvas DrawPlatform(int level, int w, int h) {
       for (int i = 0; i < 25; ++i) {
         Rng rng(31 + i);
         const float x = rng.Range(0, w), y = rng.Range(22, 55), r = rng.Range(3, 7);
-        k.Fill(Ellipse(x, y, r * 1.5f, r), BoxAround(x, y, r * 1.6f, r + 1), Lit(C(130, 125, 118), x - 2, y - 2, r * 2.5f));
+        k.Fill(Ellipse(x, y, r * 1.5f, r), BoxAround(x, y, r * 1.6f, r + 1),
+               Lit(C(130, 125, 118), x - 2, y - 2, r * 2.5f));
       }
       break;
     default:  // big worn flagstones
@@ -112,16 +116,19 @@ void Ledge(Canvas& k) {
 void Sandcastle(Canvas& k) {
   const float w = k.w, h = k.h;
   auto sand = [](float x, float y) {
-    return Shade(C(226, 190, 128), 0.85f + 0.25f * Hash2(int(x), int(y), 40) * Fbm(x / 6, y / 6, 41, 2) + 0.1f * std::sin(y / 3));
+    return Shade(C(226, 190, 128),
+                 0.85f + 0.25f * Hash2(int(x), int(y), 40) * Fbm(x / 6, y / 6, 41, 2) + 0.1f * std::sin(y / 3));
   };
   k.Fill(Rect(0, 26, w, h), {0, 26, w, h}, sand);
   for (float x = 0; x < w; x += 36) k.Fill(Rect(x + 2, 12, x + 22, 28), {x, 12, x + 24, 28}, sand);
   for (float tx : {30.0f, w - 30}) {
     k.Fill(Rect(tx - 28, 4, tx + 28, h), {tx - 28, 4, tx + 28, h}, sand);
-    for (int j = 0; j < 3; ++j) k.Fill(Rect(tx - 28 + j * 21, 0, tx - 28 + j * 21 + 14, 6), {tx - 30 + j * 21, 0, tx - 10 + j * 21, 6}, sand);
+    for (int j = 0; j < 3; ++j)
+      k.Fill(Rect(tx - 28 + j * 21, 0, tx - 28 + j * 21 + 14, 6), {tx - 30 + j * 21, 0, tx - 10 + j * 21, 6}, sand);
     k.Fill(Union(Rect(tx - 8, 40, tx + 8, 60), Circle(tx, 40, 8)), {tx - 9, 31, tx + 9, 60}, C(90, 62, 36));
   }
-  k.Fill(Union(Rect(w / 2 - 20, 60, w / 2 + 20, h), Circle(w / 2, 60, 20)), {w / 2 - 21, 39, w / 2 + 21, h}, C(110, 78, 46));
+  k.Fill(Union(Rect(w / 2 - 20, 60, w / 2 + 20, h), Circle(w / 2, 60, 20)), {w / 2 - 21, 39, w / 2 + 21, h},
+         C(110, 78, 46));
   for (int i = 0; i < 10; ++i) {
     Rng rng(42 + i);
     const float x = rng.Range(70, w - 70), y = rng.Range(40, 90);
@@ -172,11 +179,20 @@ void StoneWall(Canvas& k) {
 Canvas DrawWall(int level, int w, int h) {
   Canvas k(w, h);
   switch (level) {
-    case 1: IceWall(k); break;
-    case 2: Ledge(k); break;
-    case 3: Sandcastle(k); break;
-    case 4: Stump(k); break;
-    default: StoneWall(k);
+    case 1:
+      IceWall(k);
+      break;
+    case 2:
+      Ledge(k);
+      break;
+    case 3:
+      Sandcastle(k);
+      break;
+    case 4:
+      Stump(k);
+      break;
+    default:
+      StoneWall(k);
   }
   return k;
 }

@@ -59,7 +59,8 @@ inline void Glow(Canvas& k, float cx, float cy, float r, Col c, float strength =
 
 // A straight line of width w.
 inline void Line(Canvas& k, float ax, float ay, float bx, float by, float w, Col c) {
-  k.Fill(Capsule(ax, ay, bx, by, w / 2), {std::min(ax, bx) - w, std::min(ay, by) - w, std::max(ax, bx) + w, std::max(ay, by) + w}, c);
+  k.Fill(Capsule(ax, ay, bx, by, w / 2),
+         {std::min(ax, bx) - w, std::min(ay, by) - w, std::max(ax, bx) + w, std::max(ay, by) + w}, c);
 }
 
 inline void Tri(Canvas& k, float ax, float ay, float bx, float by, float cx, float cy, Paint p) {
@@ -67,7 +68,9 @@ inline void Tri(Canvas& k, float ax, float ay, float bx, float by, float cx, flo
   k.Fill(Polygon(pts), BoxOf(pts), p);
 }
 
-inline void Poly(Canvas& k, const std::vector<std::pair<float, float>>& pts, Paint p) { k.Fill(Polygon(pts), BoxOf(pts), p); }
+inline void Poly(Canvas& k, const std::vector<std::pair<float, float>>& pts, Paint p) {
+  k.Fill(Polygon(pts), BoxOf(pts), p);
+}
 
 // Mirrors a canvas left to right.
 inline Canvas Mirrored(const Canvas& c) {

@@ -13,12 +13,14 @@ const Col kSkin = C(246, 200, 160);
 
 void Limb(Canvas& k, float ax, float ay, float bx, float by, float cx, float cy, float r, Col c) {
   FillOutlined(k, Union(Capsule(ax, ay, bx, by, r), Capsule(bx, by, cx, cy, r)),
-               {std::min({ax, bx, cx}) - r - 2, std::min({ay, by, cy}) - r - 2, std::max({ax, bx, cx}) + r + 2, std::max({ay, by, cy}) + r + 2},
+               {std::min({ax, bx, cx}) - r - 2, std::min({ay, by, cy}) - r - 2, std::max({ax, bx, cx}) + r + 2,
+                std::max({ay, by, cy}) + r + 2},
                c, kInk, 1.2f);
 }
 
 void Boot(Canvas& k, float x, float y, float tilt) {
-  FillOutlined(k, Union(Rect(x - 5, y - 6 + tilt, x + 5, y + 2), Ellipse(x + 4, y - 1, 7, 4)), {x - 7, y - 10, x + 13, y + 3}, C(70, 44, 26), kInk, 1);
+  FillOutlined(k, Union(Rect(x - 5, y - 6 + tilt, x + 5, y + 2), Ellipse(x + 4, y - 1, 7, 4)),
+               {x - 7, y - 10, x + 13, y + 3}, C(70, 44, 26), kInk, 1);
 }
 
 // Facing right; mirrored for the left poses.
@@ -27,7 +29,7 @@ Canvas Hero(bool walking, int w, int h) {
   const float foot = h - 3.0f;  // boots' soles touch the bottom row
   const float hipY = 74;
   if (walking) {
-    Limb(k, 19, hipY, 13, 92, 7, foot - 4, 4.5f, C(70, 60, 110));   // back leg, heel lifting
+    Limb(k, 19, hipY, 13, 92, 7, foot - 4, 4.5f, C(70, 60, 110));  // back leg, heel lifting
     Boot(k, 8, foot - 1, 3);
     Limb(k, 22, hipY, 28, 91, 30, foot - 4, 4.5f, C(84, 74, 130));  // front leg
     Boot(k, 30, foot, 0);
@@ -52,12 +54,14 @@ Canvas Hero(bool walking, int w, int h) {
     k.Fill(Circle(31, 63, 3.2f), BoxAround(31, 63, 4, 4), kSkin);
   }
   // Head: face to the right, a red cap with its peak forward.
-  FillOutlined(k, Circle(22, 24, 11.5f), BoxAround(22, 24, 12.5f, 12.5f), Lit(kSkin, 26, 20, 20, 1.1f, 0.8f), kInk, 1.3f);
+  FillOutlined(k, Circle(22, 24, 11.5f), BoxAround(22, 24, 12.5f, 12.5f), Lit(kSkin, 26, 20, 20, 1.1f, 0.8f), kInk,
+               1.3f);
   k.Fill(Ellipse(31, 26, 3, 2.5f), BoxAround(31, 26, 4, 3), C(236, 170, 130));
   k.Fill(Ellipse(27, 22, 1.8f, 2.6f), BoxAround(27, 22, 3, 3), kInk);
   Line(k, 25, 31, 29, 30.5f, 1.4f, C(150, 60, 50));
   k.Fill(Ellipse(14, 25, 3, 4), BoxAround(14, 25, 4, 5), C(236, 176, 140));
-  FillOutlined(k, Intersect(Circle(21, 22, 12.5f), Rect(0, 0, 60, 18)), {8, 8, 34, 19}, Lit(C(220, 40, 40), 18, 10, 18), kInk, 1.3f);
+  FillOutlined(k, Intersect(Circle(21, 22, 12.5f), Rect(0, 0, 60, 18)), {8, 8, 34, 19}, Lit(C(220, 40, 40), 18, 10, 18),
+               kInk, 1.3f);
   FillOutlined(k, Rect(26, 15, 38, 19, 2), {25, 14, 39, 20}, C(180, 30, 30), kInk, 1);
   Poly(k, {{9, 20}, {13, 22}, {10, 30}}, Flat(C(110, 70, 40)));  // hair at the nape
   return k;
@@ -79,7 +83,8 @@ void HealthBar(Canvas& k) {
   }
   // A heart at the left end, which stays when the bar is cut short.
   const float hx = 16, hy = 16;
-  const Sdf heart = Union(Union(Circle(hx - 5, hy - 3, 6), Circle(hx + 5, hy - 3, 6)), Polygon({{hx - 10.5f, hy - 1}, {hx + 10.5f, hy - 1}, {hx, hy + 11}}));
+  const Sdf heart = Union(Union(Circle(hx - 5, hy - 3, 6), Circle(hx + 5, hy - 3, 6)),
+                          Polygon({{hx - 10.5f, hy - 1}, {hx + 10.5f, hy - 1}, {hx, hy + 11}}));
   FillOutlined(k, heart, BoxAround(hx, hy, 12, 13), Lit(C(230, 40, 60), hx - 5, hy - 6, 16), C(60, 10, 16), 1.5f);
   k.Fill(Circle(hx - 6, hy - 5, 2), BoxAround(hx - 6, hy - 5, 3, 3), C(255, 220, 225));
 }
@@ -87,28 +92,41 @@ void HealthBar(Canvas& k) {
 void Trampoline(Canvas& k) {
   const float w = k.w, h = k.h;
   k.Wash(Whole(k), Vertical(0, C(60, 64, 80), h, C(30, 30, 40)));
-  FillOutlined(k, Rect(3, 30, w - 3, h - 2, 2), {2, 29, w - 2, h - 1}, Vertical(30, C(170, 175, 190), h, C(90, 94, 110)), kInk, 1);
+  FillOutlined(k, Rect(3, 30, w - 3, h - 2, 2), {2, 29, w - 2, h - 1},
+               Vertical(30, C(170, 175, 190), h, C(90, 94, 110)), kInk, 1);
   for (float sx : {11.0f, 29.0f})
     for (int i = 0; i < 5; ++i) {
       const float y0 = 12 + i * 3.6f;
       Line(k, sx - 6, y0, sx + 6, y0 + 1.8f, 2.2f, C(220, 222, 230));
       Line(k, sx + 6, y0 + 1.8f, sx - 6, y0 + 3.6f, 2.2f, C(150, 152, 165));
     }
-  FillOutlined(k, Rect(2, 4, w - 2, 12, 3), {1, 3, w - 1, 13}, Vertical(4, C(255, 90, 80), 12, C(190, 30, 30)), kInk, 1);
+  FillOutlined(k, Rect(2, 4, w - 2, 12, 3), {1, 3, w - 1, 13}, Vertical(4, C(255, 90, 80), 12, C(190, 30, 30)), kInk,
+               1);
   Poly(k, {{20, 5}, {25, 10}, {15, 10}}, Flat(C(255, 230, 80)));
 }
 
 Canvas Coin(int w, int h, float cx, float cy, float r, bool emblem) {
   Canvas k(w, h);
-  FillOutlined(k, Circle(cx, cy, r), BoxAround(cx, cy, r + 1, r + 1), Lit(C(250, 196, 40), cx - r * 0.4f, cy - r * 0.4f, r * 2, 1.35f, 0.55f), C(120, 70, 10), std::max(1.5f, r / 24));
-  FillOutlined(k, Circle(cx, cy, r * 0.78f), BoxAround(cx, cy, r, r), Lit(C(240, 180, 30), cx + r * 0.3f, cy + r * 0.3f, r * 1.8f, 1.3f, 0.7f), C(170, 110, 20), std::max(1.0f, r / 40));
+  FillOutlined(k, Circle(cx, cy, r), BoxAround(cx, cy, r + 1, r + 1),
+               Lit(C(250, 196, 40), cx - r * 0.4f, cy - r * 0.4f, r * 2, 1.35f, 0.55f), C(120, 70, 10),
+               std::max(1.5f, r / 24));
+  FillOutlined(k, Circle(cx, cy, r * 0.78f), BoxAround(cx, cy, r, r),
+               Lit(C(240, 180, 30), cx + r * 0.3f, cy + r * 0.3f, r * 1.8f, 1.3f, 0.7f), C(170, 110, 20),
+               std::max(1.0f, r / 40));
   if (emblem) {
     // A hammer stamped into the coin.
     const float s = r / 64;
-    FillOutlined(k, Rect(cx - 6 * s, cy - 18 * s, cx + 6 * s, cy + 40 * s, 3 * s), BoxAround(cx, cy + 11 * s, 7 * s, 30 * s), C(255, 230, 130), C(150, 95, 15), 2 * s);
-    FillOutlined(k, Rect(cx - 30 * s, cy - 40 * s, cx + 30 * s, cy - 14 * s, 5 * s), BoxAround(cx, cy - 27 * s, 31 * s, 14 * s), C(255, 236, 150), C(150, 95, 15), 2 * s);
+    FillOutlined(k, Rect(cx - 6 * s, cy - 18 * s, cx + 6 * s, cy + 40 * s, 3 * s),
+                 BoxAround(cx, cy + 11 * s, 7 * s, 30 * s), C(255, 230, 130), C(150, 95, 15), 2 * s);
+    FillOutlined(k, Rect(cx - 30 * s, cy - 40 * s, cx + 30 * s, cy - 14 * s, 5 * s),
+                 BoxAround(cx, cy - 27 * s, 31 * s, 14 * s), C(255, 236, 150), C(150, 95, 15), 2 * s);
   }
-  Poly(k, {{cx - r * 0.55f, cy - r * 0.25f}, {cx - r * 0.25f, cy - r * 0.6f}, {cx - r * 0.12f, cy - r * 0.5f}, {cx - r * 0.45f, cy - r * 0.12f}}, Flat(C(255, 250, 220, 0.9f)));
+  Poly(k,
+       {{cx - r * 0.55f, cy - r * 0.25f},
+        {cx - r * 0.25f, cy - r * 0.6f},
+        {cx - r * 0.12f, cy - r * 0.5f},
+        {cx - r * 0.45f, cy - r * 0.12f}},
+       Flat(C(255, 250, 220, 0.9f)));
   return k;
 }
 
@@ -155,7 +173,8 @@ Canvas DrawCoinIcon(int w, int h) {
   // A little stack of coins seen from the side, and one coin face on.
   for (int i = 0; i < 4; ++i) {
     const float y = h - 10 - i * 9.0f;
-    FillOutlined(k, Union(Ellipse(40, y, 28, 8), Rect(12, y - 5, 68, y)), {10, y - 14, 70, y + 9}, Vertical(y - 8, C(255, 210, 70), y + 8, C(190, 120, 20)), C(120, 70, 10), 1.5f);
+    FillOutlined(k, Union(Ellipse(40, y, 28, 8), Rect(12, y - 5, 68, y)), {10, y - 14, 70, y + 9},
+                 Vertical(y - 8, C(255, 210, 70), y + 8, C(190, 120, 20)), C(120, 70, 10), 1.5f);
     k.Fill(Ellipse(40, y - 5, 26, 6.5f), {13, y - 12, 67, y + 2}, C(250, 200, 60));
   }
   Canvas face = Coin(w, h, 100, h / 2.0f, 28, true);
@@ -168,7 +187,8 @@ Canvas DrawBullet(bool right, int w, int h) {
   Canvas k(w, h);
   const float cy = h / 2.0f;
   Poly(k, {{3, cy}, {30, cy - 5}, {30, cy + 5}}, Vertical(cy - 5, C(255, 200, 80), cy + 5, C(255, 120, 30)));
-  FillOutlined(k, Union(Rect(26, cy - 6, 38, cy + 6, 2), Ellipse(38, cy, 10, 6)), {24, cy - 7, 49, cy + 7}, Vertical(cy - 6, C(255, 240, 170), cy + 6, C(200, 130, 30)), C(90, 50, 10), 1.2f);
+  FillOutlined(k, Union(Rect(26, cy - 6, 38, cy + 6, 2), Ellipse(38, cy, 10, 6)), {24, cy - 7, 49, cy + 7},
+               Vertical(cy - 6, C(255, 240, 170), cy + 6, C(200, 130, 30)), C(90, 50, 10), 1.2f);
   Line(k, 29, cy - 3, 42, cy - 3, 1.5f, C(255, 255, 240));
   return right ? k : Mirrored(k);
 }

@@ -68,7 +68,7 @@ class Rng {
  public:
   explicit Rng(uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
   uint64_t Next();
-  float Uniform();                    // 0..1
+  float Uniform();  // 0..1
   float Range(float a, float b) { return a + (b - a) * Uniform(); }
   int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
 
@@ -76,7 +76,7 @@ class Rng {
   uint64_t s_;
 };
 
-float Hash2(int x, int y, uint32_t seed);          // 0..1
+float Hash2(int x, int y, uint32_t seed);           // 0..1
 float ValueNoise(float x, float y, uint32_t seed);  // smooth, 0..1
 float Fbm(float x, float y, uint32_t seed, int octaves = 4);
 

@@ -35,7 +35,8 @@ struct Sheet {
   }
   void Checker(int x0, int y0, int cw, int ch) {
     for (int y = 0; y < ch; ++y)
-      for (int x = 0; x < cw; ++x) Put(x0 + x, y0 + y, ((x / 8 + y / 8) % 2) ? Rgb8{200, 200, 200} : Rgb8{150, 150, 150});
+      for (int x = 0; x < cw; ++x)
+        Put(x0 + x, y0 + y, ((x / 8 + y / 8) % 2) ? Rgb8{200, 200, 200} : Rgb8{150, 150, 150});
   }
   void Frame(int x0, int y0, int x1, int y1, Rgb8 c, int t = 2) {
     for (int k = 0; k < t; ++k) {
@@ -82,7 +83,8 @@ void WriteContactSheet(const std::string& out, const std::string& folder) {
     const int i = r.level - 1;
     const int ox = gap + (i % 2) * (sceneW + gap), oy = 2 * gap + kFormHeight + (i / 2) * (sceneH + gap);
     s.Draw(*load(r.background), ox, oy, false);
-    s.Draw(*load(kHealthBarPicture), ox + 160 + r.enemyWidth / 2 - 68 + 700, oy + 315, false, kHealthFull - 43 * (i % 3));
+    s.Draw(*load(kHealthBarPicture), ox + 160 + r.enemyWidth / 2 - 68 + 700, oy + 315, false,
+           kHealthFull - 43 * (i % 3));
     s.Draw(*load(kPoseFiles[i % 4]), ox + 60 + i * 10, oy + kGroundTop - kPoseHeight, true);
     s.Draw(*load(r.platform), ox, oy + kGroundTop, false);
     s.Draw(*load(r.hammer), ox + 480, oy + 120, true);

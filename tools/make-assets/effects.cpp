@@ -53,7 +53,8 @@ Samples ComposeShot() {
   float ph = 0;
   return Finish(Render(0.4f, [&](float t) {
     ph += kTau * (60 + 140 * std::exp(-t * 40)) / kSr;
-    return 0.9f * lp(n()) * Env(t, 0.0005f, 0.05f) + 0.8f * std::sin(ph) * Env(t, 0.001f, 0.08f) + 0.2f * n() * Env(t, 0, 0.15f) * 0.3f;
+    return 0.9f * lp(n()) * Env(t, 0.0005f, 0.05f) + 0.8f * std::sin(ph) * Env(t, 0.001f, 0.08f) +
+           0.2f * n() * Env(t, 0, 0.15f) * 0.3f;
   }));
 }
 
@@ -106,21 +107,22 @@ Samples ComposeHammerLanding(int level) {
       float ph = 0;
       return Finish(Render(1.2f, [&](float t) {
         ph += kTau * (40 + 60 * std::exp(-t * 10)) / kSr;
-        return lp(n()) * Env(t, 0.002f, 0.35f) + 1.5f * lp2(n()) * Env(t, 0.01f, 0.5f) + 0.6f * std::sin(ph) * Env(t, 0.001f, 0.2f);
+        return lp(n()) * Env(t, 0.002f, 0.35f) + 1.5f * lp2(n()) * Env(t, 0.01f, 0.5f) +
+               0.6f * std::sin(ph) * Env(t, 0.001f, 0.2f);
       }));
     }
     case 3: {  // a coconut's hollow bonk
       return Finish(Render(0.45f, [&](float t) {
-        return std::sin(kTau * 330 * t) * Env(t, 0.001f, 0.06f) + 0.6f * std::sin(kTau * 180 * t) * Env(t, 0.001f, 0.12f) +
-               0.3f * n() * Env(t, 0.0005f, 0.01f);
+        return std::sin(kTau * 330 * t) * Env(t, 0.001f, 0.06f) +
+               0.6f * std::sin(kTau * 180 * t) * Env(t, 0.001f, 0.12f) + 0.3f * n() * Env(t, 0.0005f, 0.01f);
       }));
     }
     case 4: {  // a pine cone's soft thud in the needles
       Biquad lp = Biquad::LowPass(900);
       Biquad bp = Biquad::BandPass(4000, 1);
       return Finish(Render(0.4f, [&](float t) {
-        return std::sin(kTau * (110 + 60 * std::exp(-t * 30)) * t) * Env(t, 0.001f, 0.05f) + 0.8f * lp(n()) * Env(t, 0.001f, 0.04f) +
-               0.3f * bp(n()) * Env(t - 0.03f, 0.01f, 0.08f);
+        return std::sin(kTau * (110 + 60 * std::exp(-t * 30)) * t) * Env(t, 0.001f, 0.05f) +
+               0.8f * lp(n()) * Env(t, 0.001f, 0.04f) + 0.3f * bp(n()) * Env(t - 0.03f, 0.01f, 0.08f);
       }));
     }
     default: {  // an iron trap slamming shut: clang of inharmonic partials, a chain's rattle
@@ -131,7 +133,8 @@ Samples ComposeHammerLanding(int level) {
         return v * Env(t, 0.001f, 2.0f) + 0.5f * n() * Env(t, 0.0005f, 0.02f);
       });
       Rng r(9);
-      for (int k = 0; k < 8; ++k) Bell(s, 0.15f + k * 0.05f + r.Range(0, 0.02f), r.Range(3000, 4500), 0.08f, 0.12f, 1.7f);
+      for (int k = 0; k < 8; ++k)
+        Bell(s, 0.15f + k * 0.05f + r.Range(0, 0.02f), r.Range(3000, 4500), 0.08f, 0.12f, 1.7f);
       return Finish(s);
     }
   }
@@ -142,7 +145,8 @@ Samples ComposeEnemyVoice(int level) {
     case 1: {  // a penguin's honking squawk, twice
       Samples s = Silence(0.7f);
       for (int k = 0; k < 2; ++k) {
-        Samples v = Voice(0.25f, [](float t) { return 520 + 380 * std::sin(3.14159f * t / 0.25f); }, 800, 1100, 1800, 2400, 0.15f, 5);
+        Samples v = Voice(
+            0.25f, [](float t) { return 520 + 380 * std::sin(3.14159f * t / 0.25f); }, 800, 1100, 1800, 2400, 0.15f, 5);
         for (size_t i = 0; i < v.size(); ++i) s[At(k * 0.32f) + i] += v[i];
       }
       return Finish(s);
@@ -155,9 +159,11 @@ Samples ComposeEnemyVoice(int level) {
       }));
     }
     case 3:  // the pirate's "arr!"
-      return Finish(Voice(0.8f, [](float t) { return 150 - 30 * t; }, 750, 450, 1250, 1100, 0.35f, 6));
+      return Finish(Voice(
+          0.8f, [](float t) { return 150 - 30 * t; }, 750, 450, 1250, 1100, 0.35f, 6));
     case 4:  // the bear's roar
-      return Finish(Voice(1.2f, [](float t) { return 90 + 40 * std::sin(3.14159f * t / 1.2f); }, 500, 650, 900, 1100, 0.6f, 7));
+      return Finish(Voice(
+          1.2f, [](float t) { return 90 + 40 * std::sin(3.14159f * t / 1.2f); }, 500, 650, 900, 1100, 0.6f, 7));
     default: {  // a bat's high chirps
       Samples s = Silence(0.55f);
       for (int k = 0; k < 4; ++k) {
@@ -186,12 +192,14 @@ Samples ComposeEnemyHit(int level) {
       }));
     }
     case 3: {  // the pirate's grunt
-      Samples s = Voice(0.35f, [](float t) { return 160 - 80 * t; }, 600, 400, 1000, 900, 0.3f, 8);
+      Samples s = Voice(
+          0.35f, [](float t) { return 160 - 80 * t; }, 600, 400, 1000, 900, 0.3f, 8);
       for (size_t i = 0; i < At(0.03f); ++i) s[i] += 0.6f * n() * (1 - i / (kSr * 0.03f));
       return Finish(s);
     }
     default: {  // the bear's short growl and a thump on fur
-      Samples s = Voice(0.45f, [](float t) { return 110 - 30 * t; }, 550, 450, 950, 800, 0.55f, 9);
+      Samples s = Voice(
+          0.45f, [](float t) { return 110 - 30 * t; }, 550, 450, 950, 800, 0.55f, 9);
       Biquad lp = Biquad::LowPass(400);
       for (size_t i = 0; i < At(0.1f); ++i) s[i] += 0.8f * lp(n()) * Env(i / kSr, 0.001f, 0.03f);
       return Finish(s);
@@ -203,7 +211,8 @@ Samples ComposeEnemyDeath(int level) {
   Noise n(300 + level);
   switch (level) {
     case 1:  // the penguin's falling squawk (its hit too, so it stays short)
-      return Finish(Voice(0.55f, [](float t) { return 900 - 900 * t; }, 1100, 600, 2400, 1500, 0.2f, 10));
+      return Finish(Voice(
+          0.55f, [](float t) { return 900 - 900 * t; }, 1100, 600, 2400, 1500, 0.2f, 10));
     case 2: {  // the saucer spirals down and bursts
       Samples s = Silence(1.4f);
       float ph = 0;
@@ -217,9 +226,11 @@ Samples ComposeEnemyDeath(int level) {
       return Finish(s);
     }
     case 3:  // the pirate's long "arrgh" falling away
-      return Finish(Voice(1.1f, [](float t) { return 170 - 90 * t; }, 800, 350, 1300, 800, 0.4f, 11));
+      return Finish(Voice(
+          1.1f, [](float t) { return 170 - 90 * t; }, 800, 350, 1300, 800, 0.4f, 11));
     case 4:  // the bear's last groan
-      return Finish(Voice(1.6f, [](float t) { return 100 - 45 * t; }, 650, 350, 1100, 700, 0.55f, 12));
+      return Finish(Voice(
+          1.6f, [](float t) { return 100 - 45 * t; }, 650, 350, 1100, 700, 0.55f, 12));
     default: {  // the bat's squeak, hit or killed, and a puff
       Samples s = Silence(0.5f);
       float ph = 0;

@@ -18,9 +18,9 @@ using Beat = std::function<void(Samples&, float start, int sixteenth, int bar, f
 
 struct Style {
   float bpm;
-  int root;                      // MIDI note of the key's tonic
-  std::vector<int> scale;        // semitones above the tonic
-  std::vector<int> progression;  // one chord (scale degree) per bar, repeating
+  int root;                               // MIDI note of the key's tonic
+  std::vector<int> scale;                 // semitones above the tonic
+  std::vector<int> progression;           // one chord (scale degree) per bar, repeating
   std::vector<std::vector<int>> rhythms;  // melody note lengths in sixteenths, each summing to 16
   int leadOctave;
   float restChance;
@@ -91,7 +91,8 @@ Samples Compose(const Style& s) {
     const float intensity = intro ? 0.4f : (bar / 8) % 2 ? 1.0f : 0.8f;
     // Chords: a triad on the bar's degree.
     if (s.chords)
-      for (int k = 0; k < 3; ++k) s.chords(out, t0, DegreeHz(s, chord + 2 * k, s.leadOctave - 1), last ? barLen * 1.5f : barLen * 0.98f, 0.12f);
+      for (int k = 0; k < 3; ++k)
+        s.chords(out, t0, DegreeHz(s, chord + 2 * k, s.leadOctave - 1), last ? barLen * 1.5f : barLen * 0.98f, 0.12f);
     // Bass: root on the downbeat, fifth half way.
     if (s.bass && !intro) {
       s.bass(out, t0, DegreeHz(s, chord, -2 + (s.leadOctave > 0 ? 0 : 0)), barLen * 0.45f, 0.35f);
@@ -105,8 +106,8 @@ Samples Compose(const Style& s) {
       for (const Note& n : p) {
         if (n.degree == -100) continue;
         const float lift = (bar / 16) % 2 ? 1.0f : 0.0f;  // the second time round, an octave higher now and then
-        s.lead(out, t0 + n.start * sixteenth, DegreeHz(s, n.degree + (lift > 0 && n.start < 16 ? 7 : 0), s.leadOctave), n.length * sixteenth * 0.92f,
-               0.28f);
+        s.lead(out, t0 + n.start * sixteenth, DegreeHz(s, n.degree + (lift > 0 && n.start < 16 ? 7 : 0), s.leadOctave),
+               n.length * sixteenth * 0.92f, 0.28f);
       }
     }
     if (last) s.lead(out, t0, DegreeHz(s, chord, s.leadOctave), barLen, 0.25f);
@@ -126,7 +127,8 @@ const std::vector<int> kDorian = {0, 2, 3, 5, 7, 9, 10};
 
 // Slow and glassy: bells over a cold pad, water dripping.
 Style Cave() {
-  Style s{72, 50, kMinor, {0, 5, 3, 4}, {{8, 8}, {4, 4, 8}, {12, 4}, {6, 2, 8}}, 1, 0.25f, nullptr, nullptr, nullptr, nullptr, 101, 0.45f};
+  Style s{72,      50,      kMinor, {0, 5, 3, 4}, {{8, 8}, {4, 4, 8}, {12, 4}, {6, 2, 8}}, 1, 0.25f, nullptr, nullptr,
+          nullptr, nullptr, 101,    0.45f};
   s.lead = [](Samples& o, float t, float hz, float d, float v) { Bell(o, t, hz, d + 1.2f, v, 3.5f); };
   s.chords = [](Samples& o, float t, float hz, float d, float v) { Pad(o, t, hz, d, v * 0.9f, 700); };
   s.bass = [](Samples& o, float t, float hz, float d, float v) { Bass(o, t, hz, d * 1.8f, v * 0.8f, 0.0f); };
@@ -140,7 +142,9 @@ Style Cave() {
 
 // Driving synth arpeggios and a soft four-on-the-floor.
 Style Space() {
-  Style s{112, 57, kMinor, {0, 5, 2, 6}, {{4, 4, 4, 4}, {2, 2, 4, 8}, {6, 6, 4}, {8, 4, 4}}, 1, 0.2f, nullptr, nullptr, nullptr, nullptr, 202, 0.3f};
+  Style s{112,     57,   kMinor,  {0, 5, 2, 6}, {{4, 4, 4, 4}, {2, 2, 4, 8}, {6, 6, 4}, {8, 4, 4}},
+          1,       0.2f, nullptr, nullptr,      nullptr,
+          nullptr, 202,  0.3f};
   s.lead = [](Samples& o, float t, float hz, float d, float v) { SquareLead(o, t, hz, d, v * 0.9f, 1800); };
   s.chords = [](Samples& o, float t, float hz, float d, float v) {
     Pad(o, t, hz, d, v * 0.7f, 1400);
@@ -157,8 +161,19 @@ Style Space() {
 
 // Sunny calypso: steel drums, marimba off-beats, shakers.
 Style Beach() {
-  Style s{124, 60, kMajor, {0, 3, 4, 0, 5, 3, 4, 4}, {{3, 3, 2, 4, 4}, {4, 2, 2, 4, 4}, {3, 3, 4, 6}, {2, 2, 2, 2, 8}}, 1, 0.15f,
-          nullptr, nullptr, nullptr, nullptr, 303, 0.2f};
+  Style s{124,
+          60,
+          kMajor,
+          {0, 3, 4, 0, 5, 3, 4, 4},
+          {{3, 3, 2, 4, 4}, {4, 2, 2, 4, 4}, {3, 3, 4, 6}, {2, 2, 2, 2, 8}},
+          1,
+          0.15f,
+          nullptr,
+          nullptr,
+          nullptr,
+          nullptr,
+          303,
+          0.2f};
   s.lead = [](Samples& o, float t, float hz, float d, float v) { SteelDrum(o, t, hz, d, v); };
   s.chords = [](Samples& o, float t, float hz, float d, float v) {
     for (int i = 0; i < 4; ++i) Marimba(o, t + d * (i + 0.5f) / 4, hz, d / 8, v * 1.3f);
@@ -177,7 +192,9 @@ Style Beach() {
 
 // A gentle folk tune: flute over plucked strings, birds in the trees.
 Style Forest() {
-  Style s{92, 55, kMajor, {0, 4, 5, 3}, {{4, 4, 8}, {6, 2, 4, 4}, {4, 2, 2, 8}, {8, 8}}, 1, 0.15f, nullptr, nullptr, nullptr, nullptr, 404, 0.35f};
+  Style s{92,      55,    kMajor,  {0, 4, 5, 3}, {{4, 4, 8}, {6, 2, 4, 4}, {4, 2, 2, 8}, {8, 8}},
+          1,       0.15f, nullptr, nullptr,      nullptr,
+          nullptr, 404,   0.35f};
   s.lead = [](Samples& o, float t, float hz, float d, float v) { Flute(o, t, hz, d, v * 0.8f); };
   s.chords = [](Samples& o, float t, float hz, float d, float v) {
     for (int i = 0; i < 4; ++i) Pluck(o, t + i * d / 4 + (hz > 200 ? 0.02f : 0.0f), hz, d / 4, v * 1.6f, 0.5f);
@@ -196,7 +213,19 @@ Style Forest() {
 
 // Slow and ominous: organ, deep toms and a tolling bell in harmonic minor.
 Style Dungeon() {
-  Style s{66, 40, kHarmonicMinor, {0, 5, 3, 4}, {{8, 8}, {12, 4}, {4, 4, 8}, {16}}, 1, 0.2f, nullptr, nullptr, nullptr, nullptr, 505, 0.5f};
+  Style s{66,
+          40,
+          kHarmonicMinor,
+          {0, 5, 3, 4},
+          {{8, 8}, {12, 4}, {4, 4, 8}, {16}},
+          1,
+          0.2f,
+          nullptr,
+          nullptr,
+          nullptr,
+          nullptr,
+          505,
+          0.5f};
   s.lead = [](Samples& o, float t, float hz, float d, float v) { Organ(o, t, hz, d, v * 0.8f); };
   s.chords = [](Samples& o, float t, float hz, float d, float v) { Organ(o, t, hz / 2, d, v * 0.7f); };
   s.bass = [](Samples& o, float t, float hz, float d, float v) { Bass(o, t, hz, d, v, 0.5f); };
@@ -212,11 +241,16 @@ Style Dungeon() {
 
 Samples ComposeMusic(int level) {
   switch (level) {
-    case 1: return Compose(Cave());
-    case 2: return Compose(Space());
-    case 3: return Compose(Beach());
-    case 4: return Compose(Forest());
-    default: return Compose(Dungeon());
+    case 1:
+      return Compose(Cave());
+    case 2:
+      return Compose(Space());
+    case 3:
+      return Compose(Beach());
+    case 4:
+      return Compose(Forest());
+    default:
+      return Compose(Dungeon());
   }
 }
 

@@ -102,7 +102,8 @@ void SteelDrum(Samples& out, float start, float hz, float dur, float vel) {
     ph2 += kTau * f * 2.0f / kSr;
     ph3 += kTau * f * 3.02f / kSr;
     const float e = Env(t, 0.003f, 0.35f) * std::min(1.0f, (dur + 0.4f - t) * 40);
-    AddAt(out, s0 + i, vel * e * (FastSin(ph1) + 0.5f * FastSin(ph2) * std::exp(-t * 6) + 0.25f * FastSin(ph3) * std::exp(-t * 10)));
+    AddAt(out, s0 + i,
+          vel * e * (FastSin(ph1) + 0.5f * FastSin(ph2) * std::exp(-t * 6) + 0.25f * FastSin(ph3) * std::exp(-t * 10)));
   }
 }
 

@@ -99,8 +99,10 @@ Json Tables() {
 void SetValue(TForm1& f, const std::string& name, const std::string& value) {
   for (const GameStateField& field : kGameStateFields) {
     if (name == field.name) {
-      if (field.i32) f.state.*(field.i32) = static_cast<int32_t>(ParseInt(value, INT32_MIN, INT32_MAX));
-      else f.state.*(field.u8) = static_cast<uint8_t>(ParseInt(value, 0, 255));
+      if (field.i32)
+        f.state.*(field.i32) = static_cast<int32_t>(ParseInt(value, INT32_MIN, INT32_MAX));
+      else
+        f.state.*(field.u8) = static_cast<uint8_t>(ParseInt(value, 0, 255));
       return;
     }
   }
@@ -116,9 +118,12 @@ void SetValue(TForm1& f, const std::string& name, const std::string& value) {
     // which is how a script puts two timers out of step to choose which of them ticks first.
     for (Timer* t : f.AllTimers()) {
       if (t->Name() != sprite) continue;
-      if (prop == "Interval") t->SetInterval(static_cast<uint32_t>(ParseInt(value, 0, UINT32_MAX)));
-      else if (prop == "Enabled") t->SetEnabled(ParseInt(value, 0, 1) == 1);
-      else throw ScriptError{"unknown property: " + name};
+      if (prop == "Interval")
+        t->SetInterval(static_cast<uint32_t>(ParseInt(value, 0, UINT32_MAX)));
+      else if (prop == "Enabled")
+        t->SetEnabled(ParseInt(value, 0, 1) == 1);
+      else
+        throw ScriptError{"unknown property: " + name};
       return;
     }
     for (Sprite* s : f.Sprites()) {
@@ -127,8 +132,11 @@ void SetValue(TForm1& f, const std::string& name, const std::string& value) {
         s->Visible = ParseInt(value, 0, 1) == 1;
         return;
       }
-      int32_t* target = prop == "Left" ? &s->Left : prop == "Top" ? &s->Top : prop == "Width" ? &s->Width
-                        : prop == "Height" ? &s->Height : nullptr;
+      int32_t* target = prop == "Left"     ? &s->Left
+                        : prop == "Top"    ? &s->Top
+                        : prop == "Width"  ? &s->Width
+                        : prop == "Height" ? &s->Height
+                                           : nullptr;
       if (!target) throw ScriptError{"unknown property: " + name};
       *target = static_cast<int32_t>(ParseInt(value, INT32_MIN, INT32_MAX));
       return;

@@ -24,7 +24,8 @@ EventLoop::EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const
     : game_(game), window_(window), box_(box), clock_(clock), outerSizeSets_(game.form.window.OuterSizeSets) {}
 
 void EventLoop::Run() {
-  framePeriod_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window_.RefreshRate()));
+  framePeriod_ =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window_.RefreshRate()));
   lastShownAt_ = Clock::now();
   while (!quit_) {
     // 1. Every pending event: keys, mouse, the windows' own events, the box's.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/game.h"
-#include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/scene_snapshot.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace kl {
@@ -19,9 +19,7 @@ class LoopClock {
  public:
   using Clock = std::chrono::steady_clock;
   void Start() { start_ = Clock::now(); }
-  int64_t Now() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
-  }
+  int64_t Now() const { return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count(); }
   Clock::time_point At(int64_t ms) const { return start_ + std::chrono::milliseconds(ms); }
 
  private:
@@ -32,8 +30,8 @@ class LoopClock {
 // are kept always; times are taken only when the loop is asked to measure.
 struct FrameStats {
   uint64_t skipped = 0, composed = 0, presented = 0;  // skipped: nothing visible had changed
-  std::vector<float> composeMs, showMs;                // each frame's, when measured
-  int64_t firstShownUnixMs = 0;                        // wall time of the first frame shown
+  std::vector<float> composeMs, showMs;               // each frame's, when measured
+  int64_t firstShownUnixMs = 0;                       // wall time of the first frame shown
 };
 
 class EventLoop {

@@ -51,12 +51,12 @@ double Percentile(std::vector<float> v, double q) {
 
 // One line per figure, "kladivo-stats NAME VALUES...", for bench/run.sh to read.
 void PrintFrameStats(const kl::FrameStats& s, const kl::TimerQueue& timers) {
-  std::cerr << "kladivo-stats frames composed " << s.composed << " shown " << s.presented << " skipped "
-            << s.skipped << "\n"
+  std::cerr << "kladivo-stats frames composed " << s.composed << " shown " << s.presented << " skipped " << s.skipped
+            << "\n"
             << "kladivo-stats compose-ms median " << Percentile(s.composeMs, 0.5) << " p95 "
             << Percentile(s.composeMs, 0.95) << "\n"
-            << "kladivo-stats present-ms median " << Percentile(s.showMs, 0.5) << " p95 "
-            << Percentile(s.showMs, 0.95) << "\n"
+            << "kladivo-stats present-ms median " << Percentile(s.showMs, 0.5) << " p95 " << Percentile(s.showMs, 0.95)
+            << "\n"
             << "kladivo-stats first-frame-unix-ms " << s.firstShownUnixMs << "\n";
   for (const kl::Timer* t : timers.Timers()) {
     std::cerr << "kladivo-stats timer " << t->Name() << " ticks " << t->Ticks() << " missed " << t->MissedPeriods()

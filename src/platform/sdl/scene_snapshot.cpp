@@ -50,9 +50,9 @@ SceneSnapshot::Item SceneSnapshot::Of(const SceneItem& s, int32_t width, int32_t
 bool SceneSnapshot::Differ(const Item& now, const Item& was) {
   if (now.isLabel != was.isLabel || now.visible != was.visible) return true;
   if (!now.visible) return false;  // a hidden item draws nothing either way
-  return now.transparent != was.transparent || now.left != was.left || now.top != was.top ||
-         now.width != was.width || now.height != was.height || now.caption != was.caption ||
-         now.colour != was.colour || !SamePicture(now.picture, was.picture);
+  return now.transparent != was.transparent || now.left != was.left || now.top != was.top || now.width != was.width ||
+         now.height != was.height || now.caption != was.caption || now.colour != was.colour ||
+         !SamePicture(now.picture, was.picture);
 }
 
 void SceneSnapshot::Take(const std::vector<SceneItem>& order, int32_t width, int32_t height) {

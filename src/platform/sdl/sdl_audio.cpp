@@ -140,8 +140,7 @@ std::unique_ptr<AudioOutput> OpenSoundOutput(std::ostream& log) {
     log << "kladivo: no sound device (" << reason << "); the game plays silently" << std::endl;
     return std::make_unique<MixerAudio>();
   }
-  log << "kladivo: no sound device (" << reason << "; " << fallbackReason
-      << "); the game plays silently" << std::endl;
+  log << "kladivo: no sound device (" << reason << "; " << fallbackReason << "); the game plays silently" << std::endl;
   return std::make_unique<SilentAudio>();
 }
 

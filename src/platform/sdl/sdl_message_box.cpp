@@ -157,7 +157,8 @@ void SdlMessageBoxes::Draw() {
     }
   }
   Fill(s, button_, kButtonBorder);
-  Fill(s, {button_.x + 1, button_.y + 1, button_.w - 2, button_.h - 2}, buttonHeld_ || spaceHeld_ ? kButtonHeld : kButtonFace);
+  Fill(s, {button_.x + 1, button_.y + 1, button_.w - 2, button_.h - 2},
+       buttonHeld_ || spaceHeld_ ? kButtonHeld : kButtonFace);
   if (SDL_Surface* t = font_.RenderSurface("OK", kText)) {
     SDL_Rect at{button_.x + (button_.w - t->w) / 2, button_.y + (button_.h - t->h) / 2, t->w, t->h};
     SDL_BlitSurface(t, nullptr, s, &at);

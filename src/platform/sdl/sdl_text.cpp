@@ -101,8 +101,7 @@ int TtfFont::LineHeight() const { return font_ ? TTF_FontLineSkip(font_) : 0; }
 
 SDL_Surface* TtfFont::RenderSurface(const std::string& text, uint32_t argb) const {
   if (!font_ || text.empty()) return nullptr;
-  const SDL_Color colour{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb),
-                         255};
+  const SDL_Color colour{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb), 255};
   SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, text.c_str(), colour);
   if (!rendered) return nullptr;
   SDL_Surface* argbSurface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -11,16 +11,17 @@ namespace kl {
 
 GameWindow::GameWindow(const char* title, int left, int top, int outerWidth, int outerHeight)
     : left_(left), top_(top), outerW_(outerWidth), outerH_(outerHeight) {
-  window_ = SDL_CreateWindow(title, left, top, kStandardClientWidth, kStandardClientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow(title, left, top, kStandardClientWidth, kStandardClientHeight,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window_) {
     std::cerr << "kladivo: cannot create the window: " << SDL_GetError() << std::endl;
     return;
   }
   id_ = SDL_GetWindowID(window_);
   // The same coin-and-hammer the desktop's menu shows.
-  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(kWindowIconRgba), kWindowIconSize,
-                                                             kWindowIconSize, 32, kWindowIconSize * 4,
-                                                             SDL_PIXELFORMAT_RGBA32)) {
+  if (SDL_Surface* icon =
+          SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(kWindowIconRgba), kWindowIconSize, kWindowIconSize,
+                                             32, kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32)) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
   }
@@ -103,7 +104,8 @@ void GameWindow::Show(const Framebuffer& fb, const std::vector<Area>& parts) {
     auto* dst = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(a.y0) * s->pitch + a.x0 * 4;
     const int w = a.x1 - a.x0, h = a.y1 - a.y0;
     if (same) {
-      for (int y = 0; y < h; ++y) std::memcpy(dst + static_cast<size_t>(y) * s->pitch, src + static_cast<size_t>(y) * fb.width, w * 4u);
+      for (int y = 0; y < h; ++y)
+        std::memcpy(dst + static_cast<size_t>(y) * s->pitch, src + static_cast<size_t>(y) * fb.width, w * 4u);
     } else {
       dst = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(a.y0) * s->pitch + a.x0 * s->format->BytesPerPixel;
       SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, src, fb.width * 4, format, dst, s->pitch);

@@ -63,8 +63,7 @@ std::vector<std::string> WrapText(const std::string& text, int maxWidth,
   size_t pos = 0;
   while (true) {
     size_t nl = text.find('\n', pos);
-    WrapParagraph(text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos), maxWidth, measure,
-                  lines);
+    WrapParagraph(text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos), maxWidth, measure, lines);
     if (nl == std::string::npos) break;
     pos = nl + 1;
   }
