@@ -12,6 +12,8 @@
 #include "form/map_hot_areas.h"
 #include "platform/sdl/scene_snapshot.h"
 #include "platform/sdl/sdl_window.h"
+#include "support/random_keys.h"
+#include "toolkit/virtual_keys.h"
 
 namespace kl {
 namespace {
@@ -210,20 +212,8 @@ class PartialRepaint : public ::testing::TestWithParam<RealPlay> {
 
 // Keys weighted towards walking right and jumping, so that screens and levels go by; now and
 // then a shot, a step back or the key that leaves the level.
-uint16_t SomeKey(std::mt19937& random) {
-  static constexpr struct {
-    uint16_t key;
-    int weight;
-  } kKeys[] = {{68, 40}, {39, 10}, {65, 6}, {37, 4}, {87, 14}, {38, 5}, {32, 12}, {13, 2}, {81, 1}};
-  int total = 0;
-  for (auto k : kKeys) total += k.weight;
-  int pick = std::uniform_int_distribution<int>(0, total - 1)(random);
-  for (auto k : kKeys) {
-    if (pick < k.weight) return k.key;
-    pick -= k.weight;
-  }
-  return 68;
-}
+constexpr test::WeightedKey kSomeKeys[] = {{kKeyD, 40}, {kKeyRight, 10}, {kKeyA, 6},     {kKeyLeft, 4}, {kKeyW, 14},
+                                           {kKeyUp, 5}, {kKeySpace, 12}, {kKeyEnter, 2}, {kKeyQ, 1}};
 
 TEST_P(PartialRepaint, EveryFrameIsTheOneAWholeRepaintGives) {
   constexpr int kW = GameWindow::kStandardClientWidth, kH = GameWindow::kStandardClientHeight;
@@ -244,7 +234,7 @@ TEST_P(PartialRepaint, EveryFrameIsTheOneAWholeRepaintGives) {
   size_t partial = 0, frames = 0;
   for (int64_t t = 0; t < GetParam().playMs;) {
     // Input between frames: a key most of the time, now and then the map's places.
-    if (random() % 3 == 0) game.KeyDown(SomeKey(random));
+    if (random() % 3 == 0) game.KeyDown(test::RandomKey(random, kSomeKeys));
     if (game.form.map.Visible && random() % 8 == 0) {
       const HotArea& a = kHotAreas[random() % 5];
       game.MouseMove((a.xFrom + a.xTo) / 2, (a.yFrom + a.yTo) / 2);

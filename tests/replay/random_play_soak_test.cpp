@@ -12,6 +12,7 @@
 #include "form/map_hot_areas.h"
 #include "form/poses.h"
 #include "support/fixtures.h"
+#include "support/random_keys.h"
 #include "toolkit/virtual_keys.h"
 
 namespace kl::test {
@@ -43,21 +44,8 @@ class RandomPlay : public ::testing::TestWithParam<SoakRun> {
 };
 
 // Keys weighted towards walking right and jumping, so that screens and levels go by.
-uint16_t RandomKey(std::mt19937& random) {
-  static constexpr struct {
-    uint16_t key;
-    int weight;
-  } kKeys[] = {{kKeyD, 30}, {kKeyRight, 10}, {kKeyA, 8},     {kKeyLeft, 5}, {kKeyW, 12},
-               {kKeyUp, 5}, {kKeySpace, 15}, {kKeyEnter, 2}, {kKeyQ, 2}};
-  int total = 0;
-  for (auto k : kKeys) total += k.weight;
-  int pick = std::uniform_int_distribution<int>(0, total - 1)(random);
-  for (auto k : kKeys) {
-    if (pick < k.weight) return k.key;
-    pick -= k.weight;
-  }
-  return kKeyD;
-}
+constexpr test::WeightedKey kPlayKeys[] = {{kKeyD, 30}, {kKeyRight, 10}, {kKeyA, 8},     {kKeyLeft, 5}, {kKeyW, 12},
+                                           {kKeyUp, 5}, {kKeySpace, 15}, {kKeyEnter, 2}, {kKeyQ, 2}};
 
 // On the ground and in no jump, bounce or drop.
 bool StandsStill(const TForm1& f) {
@@ -162,7 +150,7 @@ TEST_P(RandomPlay, KeepsItsInvariantsAndReportsNoErrorOnEveryTick) {
         if (std::bernoulli_distribution(0.5)(random)) game.Click(x, y);
       } else {
         // A key, sometimes held: auto-repeat every 40 ms.
-        const uint16_t key = RandomKey(random);
+        const uint16_t key = test::RandomKey(random, kPlayKeys);
         const int repeats =
             std::bernoulli_distribution(0.2)(random) ? std::uniform_int_distribution<int>(1, 12)(random) : 0;
         game.KeyDown(key);
