@@ -42,6 +42,11 @@ std::vector<Case> Cases() {
   const std::string walkingRight = PoseFile(Pose::WalkingRight), standingLeft = PoseFile(Pose::StandingLeft),
                     walkingLeft = PoseFile(Pose::WalkingLeft);
   const LevelRow& space = *LevelRowFor(2);
+  // A hammer hit on the wall with W ends the same way whichever timer ticks first.
+  const std::vector<Check> putDownNoJump = {
+      {0, "/sprites/Postava/Left", 10}, {0, "/sprites/Postava/Top", 402}, {0, "/GameState/OnWall", 0},
+      {0, "/GameState/Jumping", 0},     {0, "/GameState/JumpFalling", 0}, {0, "/sprites/Postava/Picture", walkingLeft},
+      {1, "/sprites/Postava/Top", 402}, {1, "/GameState/Jumping", 0},     {1, "/GameState/JumpBaseTop", 302}};
   return {
       // Jump at 1005, rising from 1010; hit at 1055 (Top 377): back at Left 10, Top 402, still rising.
       {"a hammer hit in a rising jump: it rises again to the same apex",
@@ -134,29 +139,13 @@ std::vector<Case> Cases() {
        SceneScript(kOnWallAt470 + kHammerLow +
                    "set Kladivo.Left 450\nwait 1005\nset zoskok.Interval 9\nset zoskok.Interval 10\nkey 87\n" +
                    kHammerAway + "wait 11\ndump\nwait 400\ndump\n"),
-       {{0, "/sprites/Postava/Left", 10},
-        {0, "/sprites/Postava/Top", 402},
-        {0, "/GameState/OnWall", 0},
-        {0, "/GameState/Jumping", 0},
-        {0, "/GameState/JumpFalling", 0},
-        {0, "/sprites/Postava/Picture", walkingLeft},
-        {1, "/sprites/Postava/Top", 402},
-        {1, "/GameState/Jumping", 0},
-        {1, "/GameState/JumpBaseTop", 302}},
+       putDownNoJump,
        {}},
       {"a hammer hit on the wall with W, the drop's tick first: put down at once, no jump",
        SceneScript(kOnWallAt470 + kHammerLow +
                    "set Kladivo.Left 450\nwait 1005\nset SkokTimer.Interval 9\nset SkokTimer.Interval 10\nkey 87\n" +
                    kHammerAway + "wait 6\ndump\nwait 400\ndump\n"),
-       {{0, "/sprites/Postava/Left", 10},
-        {0, "/sprites/Postava/Top", 402},
-        {0, "/GameState/OnWall", 0},
-        {0, "/GameState/Jumping", 0},
-        {0, "/GameState/JumpFalling", 0},
-        {0, "/sprites/Postava/Picture", walkingLeft},
-        {1, "/sprites/Postava/Top", 402},
-        {1, "/GameState/Jumping", 0},
-        {1, "/GameState/JumpBaseTop", 302}},
+       putDownNoJump,
        {}},
       // Falling onto the wall at Left 1160: the same tick lays out the next screen, and the drop's
       // first watched tick finds the character at Left 10, wholly left of the new wall.
