@@ -10,11 +10,9 @@ namespace kl {
 
 namespace {
 
-constexpr int kBoxPointSize = 12;
 constexpr int kMargin = 20;
 constexpr int kIconSize = 32;
 constexpr int kIconGap = 14;
-constexpr int kMaxTextWidth = 420;
 constexpr int kMinWidth = 240;
 constexpr int kButtonW = 88, kButtonH = 26;
 constexpr int kStripHeight = kButtonH + 2 * 11;
@@ -66,7 +64,7 @@ void Fill(SDL_Surface* s, SDL_Rect r, uint32_t argb) {
 
 }  // namespace
 
-SdlMessageBoxes::SdlMessageBoxes(SDL_Window* owner) : owner_(owner), font_(kBoxPointSize) {}
+SdlMessageBoxes::SdlMessageBoxes(SDL_Window* owner) : owner_(owner), font_(kTextPointSize) {}
 
 SdlMessageBoxes::~SdlMessageBoxes() {
   if (window_) SDL_DestroyWindow(window_);

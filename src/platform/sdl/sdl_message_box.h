@@ -17,6 +17,10 @@ namespace kl {
 
 class SdlMessageBoxes : public MessageBoxes {
  public:
+  // The message's size in points, and the width it wraps at.
+  static constexpr int kTextPointSize = 12;
+  static constexpr int kMaxTextWidth = 420;
+
   // `owner` is the game window the box is centred over and kept above (may be null). A box asked
   // for while the owner is still hidden waits for OwnerShown(), so that it never opens behind it.
   explicit SdlMessageBoxes(SDL_Window* owner);
