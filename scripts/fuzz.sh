@@ -4,7 +4,7 @@
 # pictures of every kind.
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [target ...]
 #   targets: bitmap (the bitmap decoder), picture_file (loading a picture by its extension);
-#   default both, one after the other.
+#   default both, side by side.
 # Builds in build-fuzz/ (clang), takes the seeds from build/game/ (made by the normal build) and
 # tests/toolkit/pictures/, and keeps what each target finds in build-fuzz/corpus/<target>/.
 # A crash, a sanitizer report, a leak, an input running over 30 s, or a single allocation over
@@ -26,6 +26,10 @@ cmake -S . -B build-fuzz -DKLADIVO_FUZZ=ON -DKLADIVO_GAME=OFF -DCMAKE_BUILD_TYPE
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j"$jobs" --target "${targets[@]/#/fuzz_}"
 
+# Every target gets its own seconds, all of them side by side (one core each on a machine of two).
+pids=()
+# A run stopped early (Ctrl-C, a failed step) takes its fuzzers with it.
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
 for target in "${targets[@]}"; do
   seeds=build-fuzz/seeds/$target
   corpus=build-fuzz/corpus/$target
@@ -43,11 +47,21 @@ for target in "${targets[@]}"; do
     fi
   done
   echo "== Fuzzing $target for $seconds s"
-  (cd build-fuzz && ./fuzz_"$target" -max_total_time="$seconds" -timeout=30 -malloc_limit_mb=80 \
-    -rss_limit_mb=2048 -print_final_stats=1 "corpus/$target" "seeds/$target" 2>"fuzz-$target.log") || {
+  (cd build-fuzz && exec ./fuzz_"$target" -max_total_time="$seconds" -timeout=30 -malloc_limit_mb=80 \
+    -rss_limit_mb=2048 -print_final_stats=1 "corpus/$target" "seeds/$target" 2>"fuzz-$target.log") &
+  pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  if wait "${pids[$i]}"; then
+    echo "== fuzz_$target"
+    grep -E "^stat::(number_of_executed_units|peak_rss_mb)|^Done" "build-fuzz/fuzz-$target.log" || true
+  else
     tail -n 60 "build-fuzz/fuzz-$target.log"
     echo "fuzz_$target failed: see build-fuzz/fuzz-$target.log" >&2
-    exit 1
-  }
-  grep -E "^stat::(number_of_executed_units|peak_rss_mb)|^Done" "build-fuzz/fuzz-$target.log" || true
+    failed=1
+  fi
 done
+exit "$failed"

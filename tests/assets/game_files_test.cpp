@@ -1,6 +1,7 @@
 // The generated game files: every picture and sound the game names exists, loads, and is usable.
 #include <gtest/gtest.h>
 #include <mpg123.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -200,11 +201,13 @@ TEST_F(GameFiles, EverySoundDecodesAudibleAtItsLengthWithoutClipping) {
 
 // Same source, same bytes: a second run into a fresh folder makes exactly the files the build made.
 TEST_F(GameFiles, GeneratorIsDeterministic) {
-  // One folder per build folder, so that two builds testing at once do not share it.
+  // One folder per run, so that two builds testing at once (the sanitizer tree reads the release
+  // tree's files) do not share it.
   const std::string here = test::GameFolder();
-  const std::string fresh = (std::filesystem::temp_directory_path() /
-                             ("kladivo-assets-again-" + std::to_string(std::hash<std::string>{}(here))))
-                                .string();
+  const std::string fresh =
+      (std::filesystem::temp_directory_path() /
+       ("kladivo-assets-again-" + std::to_string(std::hash<std::string>{}(here)) + "-" + std::to_string(getpid())))
+          .string();
   std::filesystem::remove_all(fresh);
   art::GenerateAll(fresh, 2);
   auto bytes = [](const std::string& path) {

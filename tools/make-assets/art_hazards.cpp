@@ -8,7 +8,7 @@ namespace kl::art {
 
 namespace {
 
-const Col kInk = C(24, 20, 30);
+const Col kHazardInk = C(24, 20, 30);
 
 void Icicle(Canvas& k) {
   const float w = k.w, h = k.h, cx = w / 2;
@@ -41,7 +41,7 @@ void Rocket(Canvas& k) {
         const float t = (x - cx + 14) / 28;
         return Shade(C(225, 228, 236), 1.15f - 0.6f * std::abs(t - 0.35f));
       },
-      kInk, 1.5f);
+      kHazardInk, 1.5f);
   k.Fill(Intersect(body, Rect(0, 122, w, h)), {cx - 15, 120, cx + 15, 157},
          [=](float x, float) { return Shade(C(220, 40, 40), 1.1f - 0.5f * std::abs((x - cx) / 14)); });
   k.Fill(Rect(cx - 14, 36, cx + 14, 44, 2), {cx - 15, 35, cx + 15, 45}, C(90, 90, 100));
@@ -97,20 +97,21 @@ void Trap(Canvas& k) {
       k.Fill(Rect(cx - 2, y, cx + 2, y + 14, 2), {cx - 3, y, cx + 3, y + 14}, C(150, 150, 160));
     else
       FillOutlined(k, Subtract(Ellipse(cx, y + 7, 6, 8), Ellipse(cx, y + 7, 3, 5)), BoxAround(cx, y + 7, 7, 9),
-                   C(170, 170, 180), kInk, 1);
+                   C(170, 170, 180), kHazardInk, 1);
   }
-  FillOutlined(k, Subtract(Circle(cx, 92, 8), Circle(cx, 92, 4)), BoxAround(cx, 92, 9, 9), C(140, 140, 150), kInk, 1);
+  FillOutlined(k, Subtract(Circle(cx, 92, 8), Circle(cx, 92, 4)), BoxAround(cx, 92, 9, 9), C(140, 140, 150), kHazardInk,
+               1);
   FillOutlined(
       k, Rect(3, 98, w - 3, 128, 4), {2, 97, w - 2, 129},
       [=](float x, float y) {
         return Shade(Vertical(98, C(120, 120, 132), 128, C(60, 60, 70))(x, y), 0.85f + 0.3f * Fbm(x / 5, y / 5, 61, 2));
       },
-      kInk, 1.5f);
+      kHazardInk, 1.5f);
   for (float rx : {10.0f, w - 10}) k.Fill(Circle(rx, 106, 2.5f), BoxAround(rx, 106, 3, 3), C(190, 190, 200));
   for (int i = 0; i < 5; ++i) {
     const float sx = 7 + i * (w - 14) / 4;
     FillOutlined(k, Polygon({{sx - 5.5f, 127}, {sx + 5.5f, 127}, {sx, h - 3}}), {sx - 6, 127, sx + 6, h},
-                 Vertical(127, C(220, 220, 230), h, C(140, 30, 30)), kInk, 1);
+                 Vertical(127, C(220, 220, 230), h, C(140, 30, 30)), kHazardInk, 1);
   }
 }
 

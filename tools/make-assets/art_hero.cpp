@@ -8,19 +8,19 @@ namespace kl::art {
 
 namespace {
 
-const Col kInk = C(22, 18, 26);
+const Col kHeroInk = C(22, 18, 26);
 const Col kSkin = C(246, 200, 160);
 
 void Limb(Canvas& k, float ax, float ay, float bx, float by, float cx, float cy, float r, Col c) {
   FillOutlined(k, Union(Capsule(ax, ay, bx, by, r), Capsule(bx, by, cx, cy, r)),
                {std::min({ax, bx, cx}) - r - 2, std::min({ay, by, cy}) - r - 2, std::max({ax, bx, cx}) + r + 2,
                 std::max({ay, by, cy}) + r + 2},
-               c, kInk, 1.2f);
+               c, kHeroInk, 1.2f);
 }
 
 void Boot(Canvas& k, float x, float y, float tilt) {
   FillOutlined(k, Union(Rect(x - 5, y - 6 + tilt, x + 5, y + 2), Ellipse(x + 4, y - 1, 7, 4)),
-               {x - 7, y - 10, x + 13, y + 3}, C(70, 44, 26), kInk, 1);
+               {x - 7, y - 10, x + 13, y + 3}, C(70, 44, 26), kHeroInk, 1);
 }
 
 // Facing right; mirrored for the left poses.
@@ -41,8 +41,8 @@ Canvas Hero(bool walking, int w, int h) {
     Boot(k, 24, foot, 0);
   }
   // Jacket and belt.
-  FillOutlined(k, Rect(12, 38, 31, 78, 6), {11, 37, 32, 79}, Lit(C(40, 110, 200), 16, 44, 40), kInk, 1.3f);
-  FillOutlined(k, Rect(12, 70, 31, 75, 1), {11, 69, 32, 76}, C(90, 56, 30), kInk, 1);
+  FillOutlined(k, Rect(12, 38, 31, 78, 6), {11, 37, 32, 79}, Lit(C(40, 110, 200), 16, 44, 40), kHeroInk, 1.3f);
+  FillOutlined(k, Rect(12, 70, 31, 75, 1), {11, 69, 32, 76}, C(90, 56, 30), kHeroInk, 1);
   k.Fill(Rect(24, 70, 28, 75), {23, 69, 29, 76}, C(240, 200, 60));
   // Front arm, forward with a small blaster.
   if (walking) {
@@ -50,19 +50,19 @@ Canvas Hero(bool walking, int w, int h) {
     k.Fill(Circle(35, 61, 3.2f), BoxAround(35, 61, 4, 4), kSkin);
   } else {
     Limb(k, 21, 44, 24, 58, 31, 62, 3.6f, C(46, 120, 210));
-    FillOutlined(k, Rect(30, 57, 40, 62, 1.5f), {29, 56, 41, 63}, C(70, 74, 86), kInk, 1);
+    FillOutlined(k, Rect(30, 57, 40, 62, 1.5f), {29, 56, 41, 63}, C(70, 74, 86), kHeroInk, 1);
     k.Fill(Circle(31, 63, 3.2f), BoxAround(31, 63, 4, 4), kSkin);
   }
   // Head: face to the right, a red cap with its peak forward.
-  FillOutlined(k, Circle(22, 24, 11.5f), BoxAround(22, 24, 12.5f, 12.5f), Lit(kSkin, 26, 20, 20, 1.1f, 0.8f), kInk,
+  FillOutlined(k, Circle(22, 24, 11.5f), BoxAround(22, 24, 12.5f, 12.5f), Lit(kSkin, 26, 20, 20, 1.1f, 0.8f), kHeroInk,
                1.3f);
   k.Fill(Ellipse(31, 26, 3, 2.5f), BoxAround(31, 26, 4, 3), C(236, 170, 130));
-  k.Fill(Ellipse(27, 22, 1.8f, 2.6f), BoxAround(27, 22, 3, 3), kInk);
+  k.Fill(Ellipse(27, 22, 1.8f, 2.6f), BoxAround(27, 22, 3, 3), kHeroInk);
   Line(k, 25, 31, 29, 30.5f, 1.4f, C(150, 60, 50));
   k.Fill(Ellipse(14, 25, 3, 4), BoxAround(14, 25, 4, 5), C(236, 176, 140));
   FillOutlined(k, Intersect(Circle(21, 22, 12.5f), Rect(0, 0, 60, 18)), {8, 8, 34, 19}, Lit(C(220, 40, 40), 18, 10, 18),
-               kInk, 1.3f);
-  FillOutlined(k, Rect(26, 15, 38, 19, 2), {25, 14, 39, 20}, C(180, 30, 30), kInk, 1);
+               kHeroInk, 1.3f);
+  FillOutlined(k, Rect(26, 15, 38, 19, 2), {25, 14, 39, 20}, C(180, 30, 30), kHeroInk, 1);
   Poly(k, {{9, 20}, {13, 22}, {10, 30}}, Flat(C(110, 70, 40)));  // hair at the nape
   return k;
 }
@@ -93,15 +93,15 @@ void Trampoline(Canvas& k) {
   const float w = k.w, h = k.h;
   k.Wash(Whole(k), Vertical(0, C(60, 64, 80), h, C(30, 30, 40)));
   FillOutlined(k, Rect(3, 30, w - 3, h - 2, 2), {2, 29, w - 2, h - 1},
-               Vertical(30, C(170, 175, 190), h, C(90, 94, 110)), kInk, 1);
+               Vertical(30, C(170, 175, 190), h, C(90, 94, 110)), kHeroInk, 1);
   for (float sx : {11.0f, 29.0f})
     for (int i = 0; i < 5; ++i) {
       const float y0 = 12 + i * 3.6f;
       Line(k, sx - 6, y0, sx + 6, y0 + 1.8f, 2.2f, C(220, 222, 230));
       Line(k, sx + 6, y0 + 1.8f, sx - 6, y0 + 3.6f, 2.2f, C(150, 152, 165));
     }
-  FillOutlined(k, Rect(2, 4, w - 2, 12, 3), {1, 3, w - 1, 13}, Vertical(4, C(255, 90, 80), 12, C(190, 30, 30)), kInk,
-               1);
+  FillOutlined(k, Rect(2, 4, w - 2, 12, 3), {1, 3, w - 1, 13}, Vertical(4, C(255, 90, 80), 12, C(190, 30, 30)),
+               kHeroInk, 1);
   Poly(k, {{20, 5}, {25, 10}, {15, 10}}, Flat(C(255, 230, 80)));
 }
 

@@ -9,7 +9,7 @@ namespace kl::art {
 
 namespace {
 
-const Col kInk = C(50, 36, 26);
+const Col kMapInk = C(50, 36, 26);
 
 // The land: one big island with a rough coast and a bay cut into the south-east.
 float LandDistance(float x, float y) {
@@ -39,7 +39,7 @@ void MapPine(Canvas& k, float x, float base, float s) {
 }
 
 void Badge(Canvas& k, int n, float x, float y) {
-  FillOutlined(k, Circle(x, y, 13), BoxAround(x, y, 14, 14), Lit(C(250, 235, 190), x - 4, y - 4, 20), kInk, 2);
+  FillOutlined(k, Circle(x, y, 13), BoxAround(x, y, 14, 14), Lit(C(250, 235, 190), x - 4, y - 4, 20), kMapInk, 2);
   Digit(k, n, x - 4.5f, y - 7.5f, 3, C(120, 30, 20));
 }
 
@@ -66,7 +66,7 @@ void SpacePlace(Canvas& k, const HotArea& a) {
   Poly(k, {{cx - 20, by - 4}, {cx - 10, by - 30}, {cx - 10, by - 4}}, Flat(C(200, 40, 40)));
   Poly(k, {{cx + 20, by - 4}, {cx + 10, by - 30}, {cx + 10, by - 4}}, Flat(C(170, 30, 30)));
   FillOutlined(k, Union(Rect(cx - 10, by - 70, cx + 10, by - 4, 3), Ellipse(cx, by - 70, 10, 24)),
-               {cx - 11, by - 95, cx + 11, by - 3}, Lit(C(235, 235, 245), cx - 4, by - 70, 30), kInk, 1.5f);
+               {cx - 11, by - 95, cx + 11, by - 3}, Lit(C(235, 235, 245), cx - 4, by - 70, 30), kMapInk, 1.5f);
   k.Fill(Circle(cx, by - 58, 5), BoxAround(cx, by - 58, 6, 6), C(70, 160, 230));
   k.Fill(Intersect(Ellipse(cx, by - 70, 10, 24), Rect(0, 0, 2000, by - 80)), {cx - 11, by - 95, cx + 11, by - 79},
          C(220, 40, 40));
@@ -113,13 +113,13 @@ void DungeonPlace(Canvas& k, const HotArea& a) {
   // Two side towers, a tall keep, battlements, barred windows, a dark gate.
   for (int s : {-1, 1}) {
     const float tx = cx + s * 30;
-    FillOutlined(k, Rect(tx - 12, top + 60, tx + 12, base), {tx - 13, top + 59, tx + 13, base}, stone, kInk, 1.5f);
+    FillOutlined(k, Rect(tx - 12, top + 60, tx + 12, base), {tx - 13, top + 59, tx + 13, base}, stone, kMapInk, 1.5f);
     Poly(k, {{tx - 15, top + 61}, {tx, top + 34}, {tx + 15, top + 61}}, Flat(C(80, 40, 90)));
   }
-  FillOutlined(k, Rect(cx - 18, top + 14, cx + 18, base), {cx - 19, top + 13, cx + 19, base}, stone, kInk, 1.5f);
+  FillOutlined(k, Rect(cx - 18, top + 14, cx + 18, base), {cx - 19, top + 13, cx + 19, base}, stone, kMapInk, 1.5f);
   for (int i = 0; i < 4; ++i)
     FillOutlined(k, Rect(cx - 18 + i * 10, top + 6, cx - 12 + i * 10, top + 15),
-                 {cx - 19 + i * 10, top + 5, cx - 11 + i * 10, top + 16}, stone, kInk, 1);
+                 {cx - 19 + i * 10, top + 5, cx - 11 + i * 10, top + 16}, stone, kMapInk, 1);
   k.Fill(Union(Rect(cx - 9, base - 22, cx + 9, base), Circle(cx, base - 22, 9)), {cx - 10, base - 32, cx + 10, base},
          C(20, 14, 20));
   for (float wy : {top + 30, top + 60}) {

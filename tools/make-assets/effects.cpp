@@ -29,7 +29,7 @@ Samples Finish(Samples s) {
 
 // A voice: a buzzing source through two vowel formants, pitch and vowel changing over time.
 template <typename Pitch>
-Samples Voice(float seconds, Pitch pitch, float f1a, float f1b, float f2a, float f2b, float growl, uint32_t seed) {
+Samples Vocal(float seconds, Pitch pitch, float f1a, float f1b, float f2a, float f2b, float growl, uint32_t seed) {
   Biquad b1 = Biquad::BandPass(f1a, 5), b2 = Biquad::BandPass(f2a, 6);
   Noise n(seed);
   float ph = 0;
@@ -145,7 +145,7 @@ Samples ComposeEnemyVoice(int level) {
     case 1: {  // a penguin's honking squawk, twice
       Samples s = Silence(0.7f);
       for (int k = 0; k < 2; ++k) {
-        Samples v = Voice(
+        Samples v = Vocal(
             0.25f, [](float t) { return 520 + 380 * std::sin(3.14159f * t / 0.25f); }, 800, 1100, 1800, 2400, 0.15f, 5);
         for (size_t i = 0; i < v.size(); ++i) s[At(k * 0.32f) + i] += v[i];
       }
@@ -159,10 +159,10 @@ Samples ComposeEnemyVoice(int level) {
       }));
     }
     case 3:  // the pirate's "arr!"
-      return Finish(Voice(
+      return Finish(Vocal(
           0.8f, [](float t) { return 150 - 30 * t; }, 750, 450, 1250, 1100, 0.35f, 6));
     case 4:  // the bear's roar
-      return Finish(Voice(
+      return Finish(Vocal(
           1.2f, [](float t) { return 90 + 40 * std::sin(3.14159f * t / 1.2f); }, 500, 650, 900, 1100, 0.6f, 7));
     default: {  // a bat's high chirps
       Samples s = Silence(0.55f);
@@ -192,13 +192,13 @@ Samples ComposeEnemyHit(int level) {
       }));
     }
     case 3: {  // the pirate's grunt
-      Samples s = Voice(
+      Samples s = Vocal(
           0.35f, [](float t) { return 160 - 80 * t; }, 600, 400, 1000, 900, 0.3f, 8);
       for (size_t i = 0; i < At(0.03f); ++i) s[i] += 0.6f * n() * (1 - i / (kSr * 0.03f));
       return Finish(s);
     }
     default: {  // the bear's short growl and a thump on fur
-      Samples s = Voice(
+      Samples s = Vocal(
           0.45f, [](float t) { return 110 - 30 * t; }, 550, 450, 950, 800, 0.55f, 9);
       Biquad lp = Biquad::LowPass(400);
       for (size_t i = 0; i < At(0.1f); ++i) s[i] += 0.8f * lp(n()) * Env(i / kSr, 0.001f, 0.03f);
@@ -211,7 +211,7 @@ Samples ComposeEnemyDeath(int level) {
   Noise n(300 + level);
   switch (level) {
     case 1:  // the penguin's falling squawk (its hit too, so it stays short)
-      return Finish(Voice(
+      return Finish(Vocal(
           0.55f, [](float t) { return 900 - 900 * t; }, 1100, 600, 2400, 1500, 0.2f, 10));
     case 2: {  // the saucer spirals down and bursts
       Samples s = Silence(1.4f);
@@ -226,10 +226,10 @@ Samples ComposeEnemyDeath(int level) {
       return Finish(s);
     }
     case 3:  // the pirate's long "arrgh" falling away
-      return Finish(Voice(
+      return Finish(Vocal(
           1.1f, [](float t) { return 170 - 90 * t; }, 800, 350, 1300, 800, 0.4f, 11));
     case 4:  // the bear's last groan
-      return Finish(Voice(
+      return Finish(Vocal(
           1.6f, [](float t) { return 100 - 45 * t; }, 650, 350, 1100, 700, 0.55f, 12));
     default: {  // the bat's squeak, hit or killed, and a puff
       Samples s = Silence(0.5f);
