@@ -13,31 +13,68 @@ double MsSince(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
-int64_t UnixMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+// The next event already in SDL's queue; nothing is read from the display. SDL's own marker of
+// a poll's end stays queued: taken away, it would make every wait read the display twice.
+bool TakeQueued(SDL_Event& e) {
+  return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) > 0 ||
+         SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_POLLSENTINEL + 1, SDL_LASTEVENT) > 0;
 }
 
 }  // namespace
 
-EventLoop::EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const LoopClock& clock)
-    : game_(game), window_(window), box_(box), clock_(clock), outerSizeSets_(game.form.window.OuterSizeSets) {}
+EventLoop::EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const LoopClock& clock, bool presentThread)
+    : game_(game),
+      window_(window),
+      box_(box),
+      clock_(clock),
+      outerSizeSets_(game.form.window.OuterSizeSets),
+      presentEndEvent_(SDL_RegisterEvents(1)),
+      handOff_([&window](const std::vector<Area>& parts) { return window.Present(parts); },
+               [type = presentEndEvent_] {
+                 // Wakes the loop's wait: pushing an event is safe from any thread.
+                 SDL_Event e{};
+                 e.type = type;
+                 SDL_PushEvent(&e);
+               },
+               presentThread && presentEndEvent_ != static_cast<uint32_t>(-1)) {
+  // The box's window is made, drawn and closed only while no frame is on its way.
+  box_.beforeWindowWork = [this] { handOff_.WaitIdle(); };
+}
+
+EventLoop::~EventLoop() {
+  handOff_.Stop();
+  box_.beforeWindowWork = nullptr;
+}
+
+void EventLoop::Measure(bool on) {
+  measure_ = on;
+  handOff_.Measure(on);
+}
 
 void EventLoop::Run() {
   framePeriod_ =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window_.RefreshRate()));
   lastShownAt_ = Clock::now();
   while (!quit_) {
-    // 1. Every pending event: keys, mouse, the windows' own events, the box's.
+    // 1. Every pending event: keys, mouse, the windows' own events, the box's. The wait at the
+    //    end of the pass read them from the display into SDL's queue.
     SDL_Event e;
-    while (!quit_ && SDL_PollEvent(&e)) Handle(e);
+    while (!quit_ && TakeQueued(e)) Handle(e);
     if (quit_) break;
     const int64_t now = clock_.Now();
-    // 2. The window's frame, while the window manager may still be telling its borders.
-    if (!frameSettled_) frameSettled_ = window_.FitFrame() || now > kFitFrameForMs;
+    // 2. The window's frame, while the window manager may still be telling its borders. The
+    //    window's size changes only while no frame is on its way to the display.
+    if (!frameSettled_) {
+      if (window_.BordersKnown()) {
+        handOff_.WaitIdle();
+        window_.FitFrame();
+      }
+      frameSettled_ = window_.Fitted() || now > kFitFrameForMs;
+    }
     // The level set-up sets the window's outer size again, over any size the player gave it.
     if (game_.form.window.OuterSizeSets != outerSizeSets_) {
       outerSizeSets_ = game_.form.window.OuterSizeSets;
+      handOff_.WaitIdle();
       window_.RestoreOuterSize();
       exposed_ = true;
     }
@@ -49,29 +86,41 @@ void EventLoop::Run() {
     }
     // 4. A new frame if anything may have moved, at most one per refresh of the display: the
     //    ticks in between still run, each at its own time, and the frame shows where they led.
+    //    While the frame before is still on its way, this one waits; that present's end wakes us.
     const auto wall = Clock::now();
     if (wall - lastShownAt_ >= std::chrono::milliseconds(kRefreshMs)) exposed_ = true;
-    if ((dirty_ || exposed_) && wall >= nextFrameAt_) Repaint();
+    bool frameWaits = false;
+    if ((dirty_ || exposed_) && wall >= nextFrameAt_) frameWaits = !Repaint();
     // 5. The pointer's shape over what lies under it.
     UpdateCursor();
     // 6. Wait for the next tick, the next frame if one is waiting, or the next event.
-    Clock::time_point wake = lastShownAt_ + std::chrono::milliseconds(kRefreshMs);
+    Clock::time_point wake = frameWaits ? wall + std::chrono::milliseconds(kRefreshMs)
+                                        : lastShownAt_ + std::chrono::milliseconds(kRefreshMs);
     if (const auto next = game_.NextDue()) wake = std::min(wake, clock_.At(*next));
-    if (dirty_ || exposed_) wake = std::min(wake, nextFrameAt_);
+    if ((dirty_ || exposed_) && !frameWaits) wake = std::min(wake, nextFrameAt_);
     if (!frameSettled_) wake = std::min(wake, Clock::now() + std::chrono::milliseconds(10));
     WaitUntil(wake);
   }
+  // The frame on its way arrives before the window goes.
+  handOff_.Stop();
+  TakePresentEnd();
 }
 
 void EventLoop::WaitUntil(Clock::time_point wake) {
+  ++stats_.passes;
   const auto left = wake - Clock::now();
-  if (left <= Clock::duration::zero()) return;
+  if (left <= Clock::duration::zero()) {
+    // Nothing to wait for: the display's events are still read, once a pass.
+    SDL_PumpEvents();
+    return;
+  }
   // Rounded up to whole milliseconds: a tick is never taken before its time.
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
   SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(ms, kRefreshMs)));
 }
 
 void EventLoop::Handle(const SDL_Event& e) {
+  if (e.type == presentEndEvent_) return;  // only woke the loop
   if (e.type == SDL_QUIT) {
     quit_ = true;
     return;
@@ -127,38 +176,62 @@ void EventLoop::Handle(const SDL_Event& e) {
   }
 }
 
-void EventLoop::Repaint() {
+bool EventLoop::Repaint() {
   const auto start = Clock::now();
-  const int w = window_.ClientWidth(), h = window_.ClientHeight();
-  game_.MeasureLabel();
-  const auto order = game_.form.DrawingOrder();
-  dirty_ = false;
-  std::vector<Area> parts;
-  if (exposed_ || fb_.width != w || fb_.height != h) {
-    if (fb_.width != w || fb_.height != h) fb_.Resize(w, h);
-    parts = {Whole(fb_)};
-  } else {
-    // Most ticks change nothing that shows (the map lies over the scene): then nothing is composed.
-    parts = drawn_.Changes(order, w, h);
-    if (parts.empty()) {
-      ++stats_.skipped;
-      return;
+  bool shown = false;
+  // Runs only while no present is in flight: the window's surface is ours to write.
+  const bool free = handOff_.Offer([&]() -> std::vector<Area> {
+    TakePresentEnd();
+    const int w = window_.ClientWidth(), h = window_.ClientHeight();
+    game_.MeasureLabel();
+    const auto order = game_.form.DrawingOrder();
+    dirty_ = false;
+    std::vector<Area> parts;
+    if (exposed_ || fb_.width != w || fb_.height != h) {
+      if (fb_.width != w || fb_.height != h) fb_.Resize(w, h);
+      parts = {Whole(fb_)};
+    } else {
+      // Most ticks change nothing that shows (the map lies over the scene): then nothing is composed.
+      parts = drawn_.Changes(order, w, h);
+      if (parts.empty()) {
+        ++stats_.skipped;
+        return parts;
+      }
     }
+    exposed_ = false;
+    for (const Area& a : parts) game_.Paint(fb_, a);
+    drawn_.Take(order, w, h);
+    ++stats_.composed;
+    if (measure_) stats_.composeMs.push_back(static_cast<float>(MsSince(start)));
+    const auto copyStart = measure_ ? Clock::now() : Clock::time_point{};
+    std::vector<Area> written = window_.Write(fb_, parts);
+    if (measure_) copyMs_ = static_cast<float>(MsSince(copyStart));
+    shown = true;
+    return written;
+  });
+  if (!free) {
+    ++stats_.waited;
+    return false;
   }
-  exposed_ = false;
-  for (const Area& a : parts) game_.Paint(fb_, a);
-  drawn_.Take(order, w, h);
-  ++stats_.composed;
-  if (measure_) stats_.composeMs.push_back(static_cast<float>(MsSince(start)));
-  const auto showStart = measure_ ? Clock::now() : Clock::time_point{};
-  window_.Show(fb_, parts);
+  if (shown) {
+    ++stats_.presented;
+    lastShownAt_ = Clock::now();
+    nextFrameAt_ = start + framePeriod_;
+  }
+  return true;
+}
+
+// What the loop learns from a present that has ended: its time, and whether the surface it
+// went through was still the window's (after a resize it is not: the whole frame goes again).
+void EventLoop::TakePresentEnd() {
+  const PresentHandOff::Outcome o = handOff_.Last();
+  if (o.count == presentsTaken_) return;
+  presentsTaken_ = o.count;
+  if (!o.ok) exposed_ = true;
   if (measure_) {
-    stats_.showMs.push_back(static_cast<float>(MsSince(showStart)));
-    if (!stats_.firstShownUnixMs) stats_.firstShownUnixMs = UnixMs();
+    stats_.showMs.push_back(copyMs_ + static_cast<float>(o.ms));
+    if (!stats_.firstShownUnixMs) stats_.firstShownUnixMs = o.endedUnixMs;
   }
-  ++stats_.presented;
-  lastShownAt_ = Clock::now();
-  nextFrameAt_ = start + framePeriod_;
 }
 
 void EventLoop::UpdateCursor() {

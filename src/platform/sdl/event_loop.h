@@ -1,6 +1,8 @@
-// The one thread's loop: events, due ticks, a new frame when something visible changed (at most
-// one per display refresh), the pointer's shape, then a wait for the next event, the next tick
-// or the next frame, whichever comes first.
+// The window's loop: events, due ticks, a new frame when something visible changed (at most one
+// per display refresh), the pointer's shape, then a wait for the next event, the next tick or
+// the next frame, whichever comes first. The game runs on this thread alone; only the sending of
+// a finished frame to the display may run on a thread of its own (PresentHandOff), so that no
+// tick waits for the display.
 #pragma once
 
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "platform/sdl/present_hand_off.h"
 #include "platform/sdl/scene_snapshot.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window.h"
@@ -30,7 +33,9 @@ class LoopClock {
 // are kept always; times are taken only when the loop is asked to measure.
 struct FrameStats {
   uint64_t skipped = 0, composed = 0, presented = 0;  // skipped: nothing visible had changed
-  std::vector<float> composeMs, showMs;               // each frame's, when measured
+  uint64_t waited = 0;                                // a frame fell due while one was on its way
+  uint64_t passes = 0;                                // of the loop: each one wait
+  std::vector<float> composeMs, showMs;               // each frame's, when measured (show: copy + present)
   int64_t firstShownUnixMs = 0;                       // wall time of the first frame shown
 };
 
@@ -42,18 +47,24 @@ class EventLoop {
   // How long after start the window's frame may still be fitted to its outer size.
   static constexpr int64_t kFitFrameForMs = 2000;
 
-  EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const LoopClock& clock);
-  // Runs until the game window is closed.
+  // `presentThread`: frames are sent to the display from a thread of their own (where the window
+  // allows it: GameWindow::PresentsFromAnyThread); otherwise on this one.
+  EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const LoopClock& clock, bool presentThread);
+  ~EventLoop();
+  // Runs until the game window is closed; no present is in flight when it returns.
   void Run();
   const FrameStats& Stats() const { return stats_; }
   // Takes each frame's compose and present times (off by default: the loop reads no clock for them).
-  void Measure(bool on) { measure_ = on; }
+  void Measure(bool on);
 
  private:
   using Clock = std::chrono::steady_clock;
   void Handle(const SDL_Event& e);
-  void Repaint();
+  // False when a present in flight kept the frame from being shown: it waits, still due.
+  bool Repaint();
+  void TakePresentEnd();
   void UpdateCursor();
+  // Waits until `wake` or the next event, reading the display's events into SDL's queue.
   void WaitUntil(Clock::time_point wake);
 
   Game& game_;
@@ -73,6 +84,10 @@ class EventLoop {
   uint32_t outerSizeSets_;  // the form's count of outer-size settings the window has followed
   FrameStats stats_;
   bool measure_ = false;
+  uint32_t presentEndEvent_;  // pushed by the present thread when a waiting frame may go
+  PresentHandOff handOff_;
+  uint64_t presentsTaken_ = 0;  // presents whose end the loop has seen
+  float copyMs_ = 0;            // the frame in flight's copy into the surface
 };
 
 }  // namespace kl

@@ -52,7 +52,8 @@ double Percentile(std::vector<float> v, double q) {
 // One line per figure, "kladivo-stats NAME VALUES...", for bench/run.sh to read.
 void PrintFrameStats(const kl::FrameStats& s, const kl::TimerQueue& timers) {
   std::cerr << "kladivo-stats frames composed " << s.composed << " shown " << s.presented << " skipped " << s.skipped
-            << "\n"
+            << " waited " << s.waited << "\n"
+            << "kladivo-stats loop passes " << s.passes << "\n"
             << "kladivo-stats compose-ms median " << Percentile(s.composeMs, 0.5) << " p95 "
             << Percentile(s.composeMs, 0.95) << "\n"
             << "kladivo-stats present-ms median " << Percentile(s.showMs, 0.5) << " p95 " << Percentile(s.showMs, 0.95)
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
         game.Create();
         window.ShowFitted();
         boxes.OwnerShown();
-        kl::EventLoop loop(game, window, boxes, clock);
+        kl::EventLoop loop(game, window, boxes, clock, window.PresentsFromAnyThread());
         const bool stats = std::getenv("KLADIVO_FRAME_STATS") != nullptr;
         loop.Measure(stats);
         loop.Run();

@@ -5,7 +5,17 @@
 
 #include <cstdlib>
 
+#ifdef KLADIVO_X11
+#include <X11/Xlib.h>
+#endif
+
 namespace kl {
+
+namespace {
+bool xlibThreads = false;
+}  // namespace
+
+bool XlibThreadSafe() { return xlibThreads; }
 
 // "evdev" is the dummy driver reading the console's input devices: it shows nothing either.
 bool IsInvisibleVideoDriver(const std::string& name) {
@@ -14,6 +24,11 @@ bool IsInvisibleVideoDriver(const std::string& name) {
 
 bool StartVideo(std::string& why) {
   why.clear();
+#ifdef KLADIVO_X11
+  // Before anything opens a display: the frames go to it from a thread of their own. (Xlib
+  // from 1.8 on does this by itself when it loads; older ones need it here, first.)
+  if (!xlibThreads) xlibThreads = XInitThreads() != 0;
+#endif
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (asked && *asked) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;

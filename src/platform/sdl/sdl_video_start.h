@@ -10,6 +10,10 @@ namespace kl {
 // would run the game invisibly. On failure returns false and sets `why` to every driver's error.
 bool StartVideo(std::string& why);
 
+// True when Xlib was made safe for threads before SDL's first use of it (StartVideo does that
+// where the game is built with X11), so that a frame may go to an X display from any thread.
+bool XlibThreadSafe();
+
 // True for the drivers that never show anything on a screen.
 bool IsInvisibleVideoDriver(const std::string& name);
 

@@ -2,9 +2,11 @@
 // changed, already in the display's pixel format, so showing it costs the X server little.
 #include "platform/sdl/sdl_window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 
+#include "platform/sdl/sdl_video_start.h"
 #include "window_icon.h"
 
 namespace kl {
@@ -65,6 +67,11 @@ void GameWindow::ShowFitted() {
   FitFrame();
 }
 
+bool GameWindow::BordersKnown() const {
+  int t = 0, l = 0, b = 0, r = 0;
+  return SDL_GetWindowBordersSize(window_, &t, &l, &b, &r) == 0 && (t | l | b | r) != 0;
+}
+
 bool GameWindow::FitFrame() {
   if (fitted_) return true;
   int t = 0, l = 0, b = 0, r = 0;
@@ -87,16 +94,26 @@ void GameWindow::RestoreOuterSize() {
   }
 }
 
-void GameWindow::Show(const Framebuffer& fb, const std::vector<Area>& parts) {
+bool GameWindow::PresentsFromAnyThread() const {
+  // SDL draws the surface through a renderer (not to be touched from two threads) unless told
+  // otherwise; main.cpp tells it, and the player's environment could say else.
+  const char* accel = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  const bool ownSurface =
+      accel && (accel[0] == '0' || SDL_strcasecmp(accel, "false") == 0 || SDL_strcasecmp(accel, "software") == 0);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return ownSurface && driver && SDL_strcmp(driver, "x11") == 0 && XlibThreadSafe();
+}
+
+std::vector<Area> GameWindow::Write(const Framebuffer& fb, const std::vector<Area>& parts) {
+  std::vector<Area> written;
   // The surface follows the window's size; after a resize SDL makes a new one.
   SDL_Surface* s = SDL_GetWindowSurface(window_);
-  if (!s) return;
+  if (!s) return written;
   const Area room{0, 0, std::min(s->w, fb.width), std::min(s->h, fb.height)};
   const Uint32 format = s->format->format;
   // Our 0xAARRGGBB pixels are the display's own where it keeps 32-bit RGB: a plain copy.
   const bool same = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  rects_.clear();
   for (const Area& part : parts) {
     const Area a = part.Within(room);
     if (a.Empty()) continue;
@@ -110,10 +127,17 @@ void GameWindow::Show(const Framebuffer& fb, const std::vector<Area>& parts) {
       dst = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(a.y0) * s->pitch + a.x0 * s->format->BytesPerPixel;
       SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, src, fb.width * 4, format, dst, s->pitch);
     }
-    rects_.push_back(SDL_Rect{a.x0, a.y0, w, h});
+    written.push_back(a);
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+  return written;
+}
+
+bool GameWindow::Present(const std::vector<Area>& parts) {
+  if (parts.empty()) return true;
+  rects_.clear();
+  for (const Area& a : parts) rects_.push_back(SDL_Rect{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0});
+  return SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) == 0;
 }
 
 void GameWindow::SetCursor(Cursor c) {

@@ -37,12 +37,22 @@ class GameWindow {
   // Some window managers tell their borders only a little after the window is mapped: the loop
   // asks again for a short while. Returns true once there is nothing more to do.
   bool FitFrame();
+  bool Fitted() const { return fitted_; }
+  // Whether the window manager has told its borders yet (FitFrame then has work to do).
+  bool BordersKnown() const;
   // The frame is resizable, and nothing inside follows its size: the scene stays at the top left
   // and the rest shows the window's grey. This puts the outer size back to the one it was made
   // with (the level set-up does so at every click on the map).
   void RestoreOuterSize();
-  // Copies the given parts of the composed frame into the window and sends just those to the display.
-  void Show(const Framebuffer& fb, const std::vector<Area>& parts);
+  // Whether the frame's present may run on a thread other than the window's: the window's own
+  // surface sent by SDL's X11 driver, over an Xlib made safe for threads.
+  bool PresentsFromAnyThread() const;
+  // Copies the given parts of the composed frame into the window's surface (made anew after a
+  // resize) and returns them as they lie within it. Never while a present is in flight.
+  std::vector<Area> Write(const Framebuffer& fb, const std::vector<Area>& parts);
+  // Sends those parts of the surface to the display; false when SDL could not (a surface the
+  // window's resize left behind: the next Write makes a new one).
+  bool Present(const std::vector<Area>& parts);
   void SetCursor(Cursor c);
 
  private:
@@ -54,7 +64,7 @@ class GameWindow {
   SDL_Cursor* hand_ = nullptr;
   Cursor shown_ = Cursor::crDefault;
   bool fitted_ = false;
-  std::vector<SDL_Rect> rects_;
+  std::vector<SDL_Rect> rects_;  // Present's own
 };
 
 }  // namespace kl
