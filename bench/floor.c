@@ -1,12 +1,16 @@
 /* The floor of any software-drawn SDL2 game on this machine: fills a 1200 x 580 frame, uploads it
  * to a streaming texture and presents it, 60 times a second, and nothing else. bench/run.sh runs
  * it beside kladivo and prints the game's figures against it.
- * Usage: floor SECONDS (ends early on SIGTERM). Prints "floor-stats ..." lines on exit. */
+ * With --idle it shows one frame and then only waits for its events, waking every 10 ms as a
+ * 10-ms timer makes a game wake: the least an idle SDL2 game with such a timer costs here. It
+ * waits as kladivo does, in SDL_WaitEventTimeout, taking the events from SDL's queue.
+ * Usage: floor SECONDS [--idle] (ends early on SIGTERM). Prints "floor-stats ..." lines on exit. */
 #include <SDL.h>
 
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 
 enum { kWidth = 1200, kHeight = 580, kMaxFrames = 60 * 3600 };
@@ -34,8 +38,24 @@ static double Percentile(float* v, int n, double q) {
   return v[(int)(q * (n - 1) + 0.5)];
 }
 
+/* Waits 10 ms at a time until the time is up or the window is closed; events are taken from
+ * SDL's queue, SDL's marker of a poll's end left in it (so that each wait reads the display once). */
+static void Idle(double start, double seconds) {
+  int quit = 0;
+  long long wakes = 0;
+  while (!quit && NowMs() - start < seconds * 1000) {
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) > 0)
+      if (e.type == SDL_QUIT) quit = 1;
+    SDL_WaitEventTimeout(NULL, 10);
+    ++wakes;
+  }
+  fprintf(stderr, "floor-stats idle wakes %lld seconds %.3f\n", wakes, (NowMs() - start) / 1000);
+}
+
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? atof(argv[1]) : 10;
+  const int idle = argc > 2 && strcmp(argv[2], "--idle") == 0;
   /* The same drawing path a software-rendered SDL2 game takes here. */
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -56,6 +76,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double period = 1000.0 / 60, start = NowMs();
+  if (idle) {
+    memset(frame, 0x40, sizeof(uint32_t) * kWidth * kHeight);
+    SDL_UpdateTexture(texture, NULL, frame, kWidth * 4);
+    SDL_RenderCopy(renderer, texture, NULL, NULL);
+    SDL_RenderPresent(renderer);
+    fprintf(stderr, "floor-stats first-frame-unix-ms %lld\n", UnixMs());
+    Idle(start, seconds);
+    free(present);
+    free(frame);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+  }
   double due = start;
   long long firstShown = 0, shown = 0;
   double missed = 0;

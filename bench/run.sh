@@ -3,9 +3,9 @@
 # the least any software-drawn SDL2 game here costs), and prints one table.
 #
 # Usage: bench/run.sh BUILD_DIR [--check]
-#   full mode (for people, about 6 minutes): 60 s of level 1 with a fixed key pattern, quiet and
-#     then with two busy processes beside it; idle on the map at start and after a level; ten
-#     starts; the floor program under the same loads.
+#   full mode (for people, about 7 minutes): 60 s of level 1 with a fixed key pattern, quiet and
+#     then with two busy processes beside it; idle on the map at start and after a level, with
+#     how often the game wakes; ten starts; the floor program under the same loads, and idle.
 #   --check (for the test suite, about 20 s): every step for a few seconds, only to show that the
 #     benchmark works; its figures mean nothing and nothing is asserted about them.
 # Writes the table to stdout and to BUILD_DIR/bench/table.txt, the raw figures to BUILD_DIR/bench/figures.txt.
@@ -94,6 +94,10 @@ cpu_s() {
   awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$1/stat" 2>/dev/null || echo 0
 }
 now_s() { date +%s.%N; }
+# How often a program's main thread has gone to sleep so far: one per wait of its loop.
+sleeps() {
+  awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status" 2>/dev/null || echo 0
+}
 note() { echo "$1 $2" >>"$results"; }
 
 busy_pids=()
@@ -197,8 +201,9 @@ measure_floor() {
   sed -n "s/^floor-stats /$label./p" "$log" >>"$results"
 }
 
-# CPU of the game while it only shows the map: at start, and after level 3 has been played
-# through (the planned play of the end-to-end suite), when the scene under the map still moves.
+# CPU of the game while it only shows the map, and how often it wakes: at start, and after level 3
+# has been played through (the planned play of the end-to-end suite), when the scene under the map
+# still moves.
 measure_idle() {
   local label=$1 log="$work/idle-$1.log"
   start_prog "$log" 50 "$build/kladivo"
@@ -214,13 +219,32 @@ measure_idle() {
     fi
     sleep 1
   fi
-  local g0 x0 t0 g1 x1 t1
-  g0=$(cpu_s "$game") x0=$(cpu_s "$xvfb_pid") t0=$(now_s)
+  local g0 x0 t0 w0 g1 x1 t1 w1
+  g0=$(cpu_s "$game") x0=$(cpu_s "$xvfb_pid") w0=$(sleeps "$game") t0=$(now_s)
   sleep "$IDLE_S"
-  g1=$(cpu_s "$game") x1=$(cpu_s "$xvfb_pid") t1=$(now_s)
+  g1=$(cpu_s "$game") x1=$(cpu_s "$xvfb_pid") w1=$(sleeps "$game") t1=$(now_s)
   stop_prog "$game"
   note "$label.cpu" "$(awk "BEGIN { print ($g1 - $g0) * 100 / ($t1 - $t0) }")"
   note "$label.xcpu" "$(awk "BEGIN { print ($x1 - $x0) * 100 / ($t1 - $t0) }")"
+  note "$label.wakes" "$(awk "BEGIN { print ($w1 - $w0) / ($t1 - $t0) }")"
+}
+
+# The floor program idle: one frame shown, then a wait of 10 ms after another, as a game whose
+# shortest timer ticks every 10 ms must wake (the game's six timers tick on under the map).
+measure_idle_floor() {
+  local log="$work/floor-idle.log"
+  start_prog "$log" 0 "$work/floor" $((IDLE_S + 30)) --idle
+  local floor=$prog_pid
+  wait_window floor || return 1
+  sleep 1.5
+  local g0 x0 t0 w0 g1 x1 t1 w1
+  g0=$(cpu_s "$floor") x0=$(cpu_s "$xvfb_pid") w0=$(sleeps "$floor") t0=$(now_s)
+  sleep "$IDLE_S"
+  g1=$(cpu_s "$floor") x1=$(cpu_s "$xvfb_pid") w1=$(sleeps "$floor") t1=$(now_s)
+  stop_prog "$floor"
+  note "idle_floor.cpu" "$(awk "BEGIN { print ($g1 - $g0) * 100 / ($t1 - $t0) }")"
+  note "idle_floor.xcpu" "$(awk "BEGIN { print ($x1 - $x0) * 100 / ($t1 - $t0) }")"
+  note "idle_floor.wakes" "$(awk "BEGIN { print ($w1 - $w0) / ($t1 - $t0) }")"
 }
 
 # Start to the first frame shown (the map, for the game), from the moment the program is started.
@@ -248,6 +272,7 @@ failed=0
 measure_starts game "$build/kladivo" Form1 || failed=1
 measure_starts floor "$work/floor" floor 3 || failed=1
 measure_idle idle_start || failed=1
+measure_idle_floor || failed=1
 if ((check)); then
   echo "bench: idle after a level is left out of the check (a level takes a minute to play)" >&2
 else

@@ -95,8 +95,11 @@ def main():
             g("busy", "present-ms", what), g("floor_busy", "present-ms", what), 2)
     row("peak RSS MB", g("quiet", "rss_mb"), g("floor_quiet", "rss_mb"), g("busy", "rss_mb"),
         g("floor_busy", "rss_mb"))
-    row("idle on the map at start, CPU %", g("idle_start", "cpu"), None, None, None, 2, ratio=False)
-    row("idle on the map after a level, CPU %", g("idle_after", "cpu"), None, None, None, 2, ratio=False)
+    # Idle, the floor program waits 10 ms after 10 ms: the wakes a game with a 10-ms timer needs.
+    for when, label in (("at start", "idle_start"), ("after a level", "idle_after")):
+        row("idle on the map %s, CPU %%" % when, g(label, "cpu"), g("idle_floor", "cpu"), None, None, 2)
+        row("idle on the map %s, wakes per second" % when, g(label, "wakes"), g("idle_floor", "wakes"), None, None,
+            0)
     starts = lambda label: statistics.median(f[label]["start_ms"]) if f.get(label, {}).get("start_ms") else None  # noqa
     row("start to first frame (game: the map), median ms", starts("game"), starts("floor"), None, None, 0)
 

@@ -20,6 +20,9 @@ CASES = [
      {"frames composed per second": ["2.0"] + ["-"] * 5, "frames shown per second": ["-"] * 6}),
     ("a run of zero seconds", "quiet.frames composed 10 shown 10\nquiet.run_s 0\n",
      {"frames composed per second": ["-"] * 6}),
+    ("idle without the floor's figures", "idle_start.cpu 1.5\nidle_floor.wakes 99\nidle_after.wakes 200\n",
+     {"idle on the map at start, CPU %": ["1.50"] + ["-"] * 5,
+      "idle on the map after a level, wakes per second": ["200", "99", "2.02"] + ["-"] * 3}),
     ("starts, one of them garbled", "game.start_ms 100\ngame.start_ms abc\ngame.start_ms 140\n",
      {"start to first frame (game: the map), median ms": ["120"] + ["-"] * 5}),
 ]
