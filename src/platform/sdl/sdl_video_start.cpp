@@ -7,12 +7,38 @@
 
 #ifdef KLADIVO_X11
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #endif
 
 namespace kl {
 
 namespace {
 bool xlibThreads = false;
+
+#ifdef KLADIVO_X11
+XErrorHandler nextXErrorHandler = nullptr;
+
+// SDL wakes a wait for events by sending an event, over a connection of its own, to the newest
+// window: while an error box is open, the box. When the player closes the box just then, the
+// wake-up can reach the X server after the box is gone; the server answers BadWindow, and Xlib's
+// answer to any error is to end the program. A wake-up for a window that is gone is harmless and
+// is dropped; every other error goes on to SDL's handler as before.
+int DropSendEventToGoneWindow(Display* display, XErrorEvent* e) {
+  if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
+  return nextXErrorHandler ? nextXErrorHandler(display, e) : 0;
+}
+#endif
+
+// Once SDL's X11 driver is up (it sets its own handler as it starts).
+bool VideoStarted() {
+#ifdef KLADIVO_X11
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "x11" && !nextXErrorHandler) {
+    nextXErrorHandler = XSetErrorHandler(DropSendEventToGoneWindow);
+  }
+#endif
+  return true;
+}
 }  // namespace
 
 bool XlibThreadSafe() { return xlibThreads; }
@@ -31,7 +57,7 @@ bool StartVideo(std::string& why) {
 #endif
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (asked && *asked) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return VideoStarted();
     why = std::string("SDL_VIDEODRIVER=") + asked + ": " + SDL_GetError();
     return false;
   }
@@ -43,7 +69,7 @@ bool StartVideo(std::string& why) {
     const std::string name = SDL_GetVideoDriver(i);
     if (IsInvisibleVideoDriver(name)) continue;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return VideoStarted();
     // SDL's error mostly names the driver already ("x11 not available").
     const std::string error = SDL_GetError();
     why += (why.empty() ? "" : "; ") + (error.rfind(name, 0) == 0 ? error : name + ": " + error);
