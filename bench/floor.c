@@ -53,44 +53,11 @@ static void Idle(double start, double seconds) {
   fprintf(stderr, "floor-stats idle wakes %lld seconds %.3f\n", wakes, (NowMs() - start) / 1000);
 }
 
-int main(int argc, char** argv) {
-  const double seconds = argc > 1 ? atof(argv[1]) : 10;
-  const int idle = argc > 2 && strcmp(argv[2], "--idle") == 0;
-  /* The same drawing path a software-rendered SDL2 game takes here. */
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    fprintf(stderr, "floor: %s\n", SDL_GetError());
-    return 1;
-  }
-  SDL_Window* window = SDL_CreateWindow("floor", 268, 128, kWidth, kHeight, 0);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : NULL;
-  SDL_Texture* texture =
-      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
-               : NULL;
-  uint32_t* frame = malloc(sizeof(uint32_t) * kWidth * kHeight);
-  float* present = malloc(sizeof(float) * kMaxFrames);
-  if (!texture || !frame || !present) {
-    fprintf(stderr, "floor: %s\n", SDL_GetError());
-    return 1;
-  }
-  const double period = 1000.0 / 60, start = NowMs();
-  if (idle) {
-    memset(frame, 0x40, sizeof(uint32_t) * kWidth * kHeight);
-    SDL_UpdateTexture(texture, NULL, frame, kWidth * 4);
-    SDL_RenderCopy(renderer, texture, NULL, NULL);
-    SDL_RenderPresent(renderer);
-    fprintf(stderr, "floor-stats first-frame-unix-ms %lld\n", UnixMs());
-    Idle(start, seconds);
-    free(present);
-    free(frame);
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
-  }
+/* Shows a frame that changes everywhere 60 times a second until the time is up or the window is
+ * closed, and prints how many were shown, how many fell due while the last was on its way, and
+ * what a present cost. */
+static void Play(SDL_Renderer* renderer, SDL_Texture* texture, uint32_t* frame, float* present, double start,
+                 double seconds, double period) {
   double due = start;
   long long firstShown = 0, shown = 0;
   double missed = 0;
@@ -132,6 +99,41 @@ int main(int argc, char** argv) {
   fprintf(stderr, "floor-stats present-ms median %.3f p95 %.3f\n", Percentile(present, n, 0.5),
           Percentile(present, n, 0.95));
   fprintf(stderr, "floor-stats first-frame-unix-ms %lld\n", firstShown);
+}
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? atof(argv[1]) : 10;
+  const int idle = argc > 2 && strcmp(argv[2], "--idle") == 0;
+  /* The same drawing path a software-rendered SDL2 game takes here. */
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    fprintf(stderr, "floor: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Window* window = SDL_CreateWindow("floor", 268, 128, kWidth, kHeight, 0);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : NULL;
+  SDL_Texture* texture =
+      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+               : NULL;
+  uint32_t* frame = malloc(sizeof(uint32_t) * kWidth * kHeight);
+  float* present = malloc(sizeof(float) * kMaxFrames);
+  if (!texture || !frame || !present) {
+    fprintf(stderr, "floor: %s\n", SDL_GetError());
+    return 1;
+  }
+  const double period = 1000.0 / 60, start = NowMs();
+  if (idle) {
+    memset(frame, 0x40, sizeof(uint32_t) * kWidth * kHeight);
+    SDL_UpdateTexture(texture, NULL, frame, kWidth * 4);
+    SDL_RenderCopy(renderer, texture, NULL, NULL);
+    SDL_RenderPresent(renderer);
+    fprintf(stderr, "floor-stats first-frame-unix-ms %lld\n", UnixMs());
+    Idle(start, seconds);
+  } else {
+    Play(renderer, texture, frame, present, start, seconds, period);
+  }
   free(present);
   free(frame);
   SDL_DestroyTexture(texture);

@@ -201,6 +201,19 @@ measure_floor() {
   sed -n "s/^floor-stats /$label./p" "$log" >>"$results"
 }
 
+# CPU of a program and of the X server while the program rests for IDLE_S seconds, and how often
+# it wakes; the program is stopped after.
+measure_resting() {
+  local label=$1 pid=$2 g0 x0 t0 w0 g1 x1 t1 w1
+  g0=$(cpu_s "$pid") x0=$(cpu_s "$xvfb_pid") w0=$(sleeps "$pid") t0=$(now_s)
+  sleep "$IDLE_S"
+  g1=$(cpu_s "$pid") x1=$(cpu_s "$xvfb_pid") w1=$(sleeps "$pid") t1=$(now_s)
+  stop_prog "$pid"
+  note "$label.cpu" "$(awk "BEGIN { print ($g1 - $g0) * 100 / ($t1 - $t0) }")"
+  note "$label.xcpu" "$(awk "BEGIN { print ($x1 - $x0) * 100 / ($t1 - $t0) }")"
+  note "$label.wakes" "$(awk "BEGIN { print ($w1 - $w0) / ($t1 - $t0) }")"
+}
+
 # CPU of the game while it only shows the map, and how often it wakes: at start, and after level 3
 # has been played through (the planned play of the end-to-end suite), when the scene under the map
 # still moves.
@@ -219,14 +232,7 @@ measure_idle() {
     fi
     sleep 1
   fi
-  local g0 x0 t0 w0 g1 x1 t1 w1
-  g0=$(cpu_s "$game") x0=$(cpu_s "$xvfb_pid") w0=$(sleeps "$game") t0=$(now_s)
-  sleep "$IDLE_S"
-  g1=$(cpu_s "$game") x1=$(cpu_s "$xvfb_pid") w1=$(sleeps "$game") t1=$(now_s)
-  stop_prog "$game"
-  note "$label.cpu" "$(awk "BEGIN { print ($g1 - $g0) * 100 / ($t1 - $t0) }")"
-  note "$label.xcpu" "$(awk "BEGIN { print ($x1 - $x0) * 100 / ($t1 - $t0) }")"
-  note "$label.wakes" "$(awk "BEGIN { print ($w1 - $w0) / ($t1 - $t0) }")"
+  measure_resting "$label" "$game"
 }
 
 # The floor program idle: one frame shown, then a wait of 10 ms after another, as a game whose
@@ -237,14 +243,7 @@ measure_idle_floor() {
   local floor=$prog_pid
   wait_window floor || return 1
   sleep 1.5
-  local g0 x0 t0 w0 g1 x1 t1 w1
-  g0=$(cpu_s "$floor") x0=$(cpu_s "$xvfb_pid") w0=$(sleeps "$floor") t0=$(now_s)
-  sleep "$IDLE_S"
-  g1=$(cpu_s "$floor") x1=$(cpu_s "$xvfb_pid") w1=$(sleeps "$floor") t1=$(now_s)
-  stop_prog "$floor"
-  note "idle_floor.cpu" "$(awk "BEGIN { print ($g1 - $g0) * 100 / ($t1 - $t0) }")"
-  note "idle_floor.xcpu" "$(awk "BEGIN { print ($x1 - $x0) * 100 / ($t1 - $t0) }")"
-  note "idle_floor.wakes" "$(awk "BEGIN { print ($w1 - $w0) / ($t1 - $t0) }")"
+  measure_resting idle_floor "$floor"
 }
 
 # Start to the first frame shown (the map, for the game), from the moment the program is started.
