@@ -80,5 +80,21 @@ export DISPLAY="$display"
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 unset KLADIVO_TEST_SEED
 
+# The platform layer's tests that need a real X server (on SDL's dummy driver, as ctest runs
+# them, they skip).
+x11_failed=0
+if [[ -z "${E2E_ONLY:-}" && -e "$build/kladivo_platform_tests" ]]; then
+  echo "== the platform layer on a real X server"
+  if ! cmake --build "$build" --target kladivo_platform_tests -j2 >/dev/null ||
+    ! SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/kladivo_platform_tests" --gtest_filter='X11*' \
+      --gtest_brief=1; then
+    echo "e2e: the platform layer's X11 tests failed" >&2
+    x11_failed=1
+  fi
+fi
+
 python3 "$here/suite.py" --build "$build" --work "$work" --xprobe "$work/xprobe" \
   --gallery "${KLADIVO_GALLERY_DIR:-$build/screenshots}" ${E2E_ONLY:+--only "$E2E_ONLY"}
+status=$?
+if ((x11_failed)); then status=1; fi
+exit "$status"
