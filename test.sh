@@ -8,19 +8,20 @@ cd "$(dirname "$0")"
 # Each phase's wall time and the CPU time of what it ran (user + system, every process it waited
 # for), printed as a table when the run ends, green or red. On a shared machine the wall time
 # varies with the load; the CPU time says what the phase itself cost.
-times_file=$(mktemp)
+stats=$(mktemp -d)
 cpu_now() {
-  # `times` must run in this shell (a subshell knows none of its children): user and system time
-  # of the shell itself, then of every child waited for so far.
-  times >"$times_file"
+  # `times` must run in the shell that waited (a subshell knows none of its parent's children):
+  # user and system time of the shell itself, then of every child waited for so far.
+  times >"$stats/times.$BASHPID"
   cpu=$(awk '{ for (i = 1; i <= 2; i++) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] } } END { printf "%d", t + 0.5 }' \
-    "$times_file")
+    "$stats/times.$BASHPID")
 }
-phase_name="" phase_start=$SECONDS phase_cpu=0 phase_times=()
+lane_name="" phase_name="" phase_start=$SECONDS phase_cpu=0
 phase() {
   cpu_now
   if [[ -n "$phase_name" ]]; then
-    phase_times+=("$(printf '%5d s wall %5d s CPU  %s' $((SECONDS - phase_start)) $((cpu - phase_cpu)) "$phase_name")")
+    printf '%5d s wall %5d s CPU  %s%s\n' $((SECONDS - phase_start)) $((cpu - phase_cpu)) \
+      "${lane_name:+[$lane_name] }" "$phase_name" >>"$stats/phases"
   fi
   phase_name=$1 phase_start=$SECONDS phase_cpu=$cpu
   if [[ -n "$phase_name" ]]; then echo "== $phase_name"; fi
@@ -28,37 +29,68 @@ phase() {
 phase_table() {
   phase ""
   echo "== Time per phase (load average at the end: $(cut -d' ' -f1-3 /proc/loadavg))"
-  if ((${#phase_times[@]})); then printf '%s\n' "${phase_times[@]}"; fi
+  cat "$stats/phases" 2>/dev/null || true
   printf '%5d s wall %5d s CPU  in all\n' "$SECONDS" "$cpu"
-  rm -f "$times_file"
+  rm -rf "$stats"
 }
 trap phase_table EXIT
+
+# Runs a function as a lane beside the others: in a subshell of its own, each line of its output
+# marked with the lane's name, its status left in $stats/NAME.status.
+lanes=()
+lane() {
+  local name=$1 fn=$2
+  lanes+=("$name")
+  (
+    trap 'status=$?; phase ""; echo "$status" >"$stats/$name.status"' EXIT
+    lane_name=$name phase_name=""
+    "$fn"
+  ) 2>&1 | sed -u "s/^/[$name] /" &
+}
+lanes_passed() {
+  wait
+  local name ok=1
+  for name in "${lanes[@]}"; do
+    if [[ "$(cat "$stats/$name.status" 2>/dev/null)" != 0 ]]; then
+      echo "== the $name lane failed (its lines are marked [$name])" >&2
+      ok=0
+    fi
+  done
+  ((ok))
+}
 
 phase "Installing what is missing, and the release build"
 scripts/setup.sh --tests
 jobs=$(nproc 2>/dev/null || echo 2)
+phase ""
 
-phase "Unit and replay tests"
-(cd build && ctest --output-on-failure -j"$jobs")
+# After the build, two lanes side by side. The end-to-end suite and the benchmark run in real
+# time and mostly wait on the game's own clock; the checks lane takes the CPU they leave, at the
+# lowest priority, so that the game on the virtual display still gets the CPU when it asks.
+checks() {
+  renice -n 19 -p "$BASHPID" >/dev/null
+  phase "Unit and replay tests"
+  (cd build && ctest --output-on-failure -j"$jobs")
 
-phase "The build under AddressSanitizer and UndefinedBehaviorSanitizer"
-# The same sources: it takes the files the release tree's generator made, and runs each test
-# program in a few shards rather than a process a test.
-cmake -S . -B build-sanitize -DKLADIVO_SANITIZE=ON -DKLADIVO_GAME=OFF -DKLADIVO_TESTS=ON -DCMAKE_BUILD_TYPE=Debug \
-  -DKLADIVO_GAME_FILES="$PWD/build/game" -DKLADIVO_TEST_SHARDS=4 >/dev/null
-cmake --build build-sanitize -j"$jobs"
-phase "The same tests under the sanitizers"
-(cd build-sanitize && ctest --output-on-failure -j"$jobs")
+  phase "The build under AddressSanitizer and UndefinedBehaviorSanitizer"
+  # The same sources: it takes the files the release tree's generator made, and runs each test
+  # program in a few shards rather than a process a test.
+  cmake -S . -B build-sanitize -DKLADIVO_SANITIZE=ON -DKLADIVO_GAME=OFF -DKLADIVO_TESTS=ON -DCMAKE_BUILD_TYPE=Debug \
+    -DKLADIVO_GAME_FILES="$PWD/build/game" -DKLADIVO_TEST_SHARDS=4 >/dev/null
+  cmake --build build-sanitize -j"$jobs"
+  phase "The same tests under the sanitizers"
+  (cd build-sanitize && ctest --output-on-failure -j"$jobs")
 
-phase "Fuzzing the picture decoders, 20 s a target"
-scripts/fuzz.sh 20
-
-if [[ -x tests/e2e/run.sh ]]; then
+  phase "Fuzzing the picture decoders, 20 s a target"
+  scripts/fuzz.sh 20
+}
+real_time() {
   phase "End to end: the real game in a virtual display"
   tests/e2e/run.sh build
-fi
 
-if [[ -x bench/run.sh ]]; then
   phase "The benchmark in its short check mode (it runs; its figures are not judged)"
   bench/run.sh build --check
-fi
+}
+lane checks checks
+lane play real_time
+lanes_passed

@@ -61,29 +61,15 @@ if ! cc -O2 -o "$work/xprobe" "$here/../tests/e2e/xprobe.c" -lXfixes -lX11; then
   exit 2
 fi
 
-# A display number of our own: the first one with no server and no lock, checked with xdpyinfo.
-for n in $(seq 40 99); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -screen 0 1600x900x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-    export DISPLAY=":$n"
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-done
-if [[ -z "$xvfb_pid" ]]; then
+# A display of our own, numbered from 40 on.
+# shellcheck source=../scripts/xvfb.sh
+source "$here/../scripts/xvfb.sh"
+if ! start_xvfb "$work/xvfb.log" 40 99; then
   echo "bench: no Xvfb could be started:" >&2
   cat "$work/xvfb.log" >&2
   exit 2
 fi
+export DISPLAY=$xvfb_display
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 export SDL_AUDIODRIVER=dummy  # the mixer still mixes; nothing reaches a sound card
 results="$work/results"

@@ -25,16 +25,14 @@ if ! cmake --build "$build" --target kladivo kladivo-replay game_files -j2 >/dev
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kladivo-e2e.XXXXXX")
-xvfb_pid=""
+xvfb_pids=()
 cleanup() {
-  # Every game the suite started, then the display.
-  if [[ -f "$work/pids" ]]; then
-    while read -r pid; do kill -KILL "$pid" 2>/dev/null; done <"$work/pids"
-  fi
-  if [[ -n "$xvfb_pid" ]]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
+  # Every game the suite started, then the displays.
+  cat "$work"/*/pids 2>/dev/null | while read -r pid; do kill -KILL "$pid" 2>/dev/null; done
+  for pid in "${xvfb_pids[@]}"; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -45,37 +43,24 @@ if ! cc -O2 -o "$work/xprobe" "$here/xprobe.c" -lXfixes -lX11; then
   exit 2
 fi
 
-# The display. -noreset: by default Xvfb resets whenever its last client leaves and, while it
-# resets, drops every connection it has accepted but not yet answered; a game starting in that
-# moment finds no display (SDL then falls back to a window-less driver). The suite's own polls
-# and the game just ended are such last clients, so the reset must not happen.
-# The display number is ours to choose (-displayfd can fail to write it); a number taken by
-# another server at the same moment makes this Xvfb give up, and the next number is tried.
-display=""
-for n in $(seq $((100 + $$ % 400)) $((130 + $$ % 400))); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -noreset -screen 0 1600x900x24 -nolisten tcp 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  # Ready once the lock file names this server and a client is answered.
-  for _ in $(seq 200); do
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    if [[ "$(tr -d ' ' 2>/dev/null </tmp/.X$n-lock)" == "$xvfb_pid" ]] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
-      display=":$n"
-      break
-    fi
-    sleep 0.05
-  done
-  [[ -n "$display" ]] && break
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
+# The cases run in two lanes side by side, each on a display of its own: most of their time goes
+# to playing levels at the game's own pace, so a lane leaves the machine mostly idle. With
+# E2E_ONLY, the chosen cases run in one lane.
+lanes=2
+[[ -n "${E2E_ONLY:-}" ]] && lanes=1
+# shellcheck source=../../scripts/xvfb.sh
+source "$repo/scripts/xvfb.sh"
+displays=()
+for lane in $(seq "$lanes"); do
+  if ! start_xvfb "$work/xvfb.log" $((100 + $$ % 400)) $((130 + $$ % 400)); then
+    echo "e2e: Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 2
+  fi
+  xvfb_pids+=("$xvfb_pid")
+  displays+=("$xvfb_display")
 done
-if [[ -z "$display" ]]; then
-  echo "e2e: Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 2
-fi
-export DISPLAY="$display"
+export DISPLAY=${displays[0]}
 # SDL must not find a session bus or a sound card of the machine's own.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 unset KLADIVO_TEST_SEED
@@ -93,8 +78,39 @@ if [[ -z "${E2E_ONLY:-}" && -e "$build/kladivo_platform_tests" ]]; then
   fi
 fi
 
-python3 "$here/suite.py" --build "$build" --work "$work" --xprobe "$work/xprobe" \
-  --gallery "${KLADIVO_GALLERY_DIR:-$build/screenshots}" ${E2E_ONLY:+--only "$E2E_ONLY"}
-status=$?
+failures=$build/e2e-failures
+rm -rf "$failures"
+gallery=${KLADIVO_GALLERY_DIR:-$build/screenshots}
+# One lane: the suite's own output. Two: each line marked with its lane, and the sum at the end.
+run_lane() {
+  local lane=$1
+  mkdir -p "$work/$lane"
+  DISPLAY=${displays[$((lane - 1))]} python3 "$here/suite.py" --build "$build" --work "$work/$lane" \
+    --xprobe "$work/xprobe" --gallery "$gallery" --failures "$failures" \
+    ${E2E_ONLY:+--only "$E2E_ONLY"} $( ((lanes > 1)) && echo --lane "$lane")
+}
+status=0
+if ((lanes == 1)); then
+  run_lane 1 || status=1
+else
+  lane_pids=()  # not a bare `wait`: the displays are this shell's children too
+  for lane in $(seq "$lanes"); do
+    { run_lane "$lane" 2>&1; echo "$?" >"$work/$lane.status"; } | tee "$work/$lane.log" | sed -u "s/^/[$lane] /" &
+    lane_pids+=($!)
+  done
+  wait "${lane_pids[@]}"
+  passed=0 failed=0
+  for lane in $(seq "$lanes"); do
+    [[ "$(cat "$work/$lane.status" 2>/dev/null)" == 0 ]] || status=1
+    count=$(sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$work/$lane.log" | tail -n 1)
+    if [[ -z "$count" ]]; then
+      echo "e2e: lane $lane ended before its count" >&2
+      count="0 1"
+    fi
+    read -r p f <<<"$count"
+    passed=$((passed + p)) failed=$((failed + f))
+  done
+  echo "$passed passed, $failed failed"
+fi
 if ((x11_failed)); then status=1; fi
 exit "$status"

@@ -32,15 +32,15 @@ FONT_NAME = "DejaVu Sans"
 
 
 class Results:
-    def __init__(self, failure_dir=None):
+    def __init__(self, failure_dir=None, prefix=""):
         self.passed, self.failed = 0, 0
-        self.failure_dir = failure_dir
+        self.failure_dir, self.prefix = failure_dir, prefix
 
     def check(self, name, ok, detail="", frame=None):
         if not ok and frame is not None and self.failure_dir:
             # What the screen showed, for whoever reads the failure.
             os.makedirs(self.failure_dir, exist_ok=True)
-            path = os.path.join(self.failure_dir, "%02d.png" % (self.failed + 1))
+            path = os.path.join(self.failure_dir, "%s%02d.png" % (self.prefix, self.failed + 1))
             subprocess.run(["convert", "-size", "%dx%d" % (frame.width, frame.height), "-depth", "8", "rgb:-", path],
                            input=frame.rgb, capture_output=True)
             detail += " (screen saved in %s)" % path
@@ -63,8 +63,7 @@ class Context:
         self.display = Display(args.xprobe)
         self.pictures = PX.Pictures(self.files)
         self.replay = P.Replay(os.path.join(args.build, "kladivo-replay"), self.files)
-        self.r = Results(os.path.join(args.build, "e2e-failures"))
-        shutil.rmtree(self.r.failure_dir, ignore_errors=True)
+        self.r = Results(args.failures, "lane%d-" % args.lane if args.lane else "")
         # The map's places come from the game's own table; each is clicked at its middle.
         self.hot_areas = self.replay.hot_areas()
         self.level_click = {n: ((x0 + x1) // 2, (y0 + y1) // 2) for n, (x0, x1, y0, y1) in self.hot_areas.items()}
@@ -494,6 +493,8 @@ def case_gallery(ctx):
 
 CASES = [case_map_and_level_1, case_level_3, case_gallery, error_boxes.case_missing_coin_picture,
          error_boxes.case_missing_sound] + install.CASES
+# The cases split for two displays side by side: level 1 takes about as long as all the others.
+LANES = {1: [case_map_and_level_1], 2: [c for c in CASES if c is not case_map_and_level_1]}
 
 
 def main():
@@ -502,20 +503,24 @@ def main():
     ap.add_argument("--work", required=True)
     ap.add_argument("--xprobe", required=True)
     ap.add_argument("--gallery", required=True)
+    ap.add_argument("--failures", required=True)
     ap.add_argument("--only", default="")
+    ap.add_argument("--lane", type=int, choices=sorted(LANES), help="only this lane's cases")
     args = ap.parse_args()
     ctx = Context(args)
     t0 = time.monotonic()
-    for case in CASES:
+    for case in LANES[args.lane] if args.lane else CASES:
         if args.only and args.only not in case.__name__:
             continue
         print("== %s" % case.__name__[5:].replace("_", " "), flush=True)
+        case_t0 = time.monotonic()
         try:
             case(ctx)
         except Exception as e:  # a case that cannot go on counts as one failure
             ctx.r.check("%s ran to its end" % case.__name__[5:], False, "%s\n%s" % (e, traceback.format_exc()))
         finally:
             ctx.stop_all()
+            print("   (%.1f s)" % (time.monotonic() - case_t0), flush=True)
     print("(%.0f s)" % (time.monotonic() - t0))
     print("%d passed, %d failed" % (ctx.r.passed, ctx.r.failed))
     return 1 if ctx.r.failed else 0
