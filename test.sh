@@ -12,9 +12,10 @@ stats=$(mktemp -d)
 cpu_now() {
   # `times` must run in the shell that waited (a subshell knows none of its parent's children):
   # user and system time of the shell itself, then of every child waited for so far.
-  times >"$stats/times.$BASHPID"
+  local file=$stats/times.$BASHPID  # named here: inside $(...) BASHPID is another process's
+  times >"$file"
   cpu=$(awk '{ for (i = 1; i <= 2; i++) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] } } END { printf "%d", t + 0.5 }' \
-    "$stats/times.$BASHPID")
+    "$file")
 }
 lane_name="" phase_name="" phase_start=$SECONDS phase_cpu=0
 phase() {
