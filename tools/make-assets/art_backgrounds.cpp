@@ -71,8 +71,9 @@ Canvas Cave(int w, int h) {
   });
   // Falling snow specks in the light.
   for (int i = 0; i < 260; ++i) {
-    const float x = rng.Range(0, w), y = rng.Range(40, G - 10);
-    k.Fill(Circle(x, y, rng.Range(0.6f, 1.6f)), BoxAround(x, y, 2, 2), Alpha(C(230, 245, 255), rng.Range(0.3f, 0.8f)));
+    // One draw a statement: the order of a call's arguments is the compiler's to choose.
+    const float x = rng.Range(0, w), y = rng.Range(40, G - 10), a = rng.Range(0.3f, 0.8f), r = rng.Range(0.6f, 1.6f);
+    k.Fill(Circle(x, y, r), BoxAround(x, y, 2, 2), Alpha(C(230, 245, 255), a));
   }
   return k;
 }

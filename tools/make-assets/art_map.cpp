@@ -240,8 +240,9 @@ Canvas DrawEnd(int w, int h) {
   Rng rng(90);
   k.Wash(Whole(k), Vertical(0, C(2, 2, 10), h, C(16, 10, 30)));
   for (int i = 0; i < 300; ++i) {
-    const float x = rng.Range(0, w), y = rng.Range(0, h);
-    k.Fill(Circle(x, y, rng.Range(0.5f, 1.3f)), BoxAround(x, y, 2, 2), Alpha(C(255, 255, 255), rng.Range(0.3f, 0.9f)));
+    // One draw a statement: the order of a call's arguments is the compiler's to choose.
+    const float x = rng.Range(0, w), y = rng.Range(0, h), a = rng.Range(0.3f, 0.9f), r = rng.Range(0.5f, 1.3f);
+    k.Fill(Circle(x, y, r), BoxAround(x, y, 2, 2), Alpha(C(255, 255, 255), a));
   }
   const Col colours[5] = {C(255, 80, 80), C(90, 200, 255), C(255, 220, 80), C(140, 255, 120), C(230, 120, 255)};
   const float bursts[6][3] = {{200, 150, 110}, {1000, 130, 120}, {420, 90, 70},

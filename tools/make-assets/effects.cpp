@@ -98,7 +98,11 @@ Samples ComposeHammerLanding(int level) {
       Biquad hp = Biquad::HighPass(3000);
       for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * hp(n()) * Env(i / kSr, 0.001f, 0.1f);
       Rng r(7);
-      for (int k = 0; k < 9; ++k) Bell(s, r.Range(0, 0.25f), r.Range(2500, 5500), 0.4f, 0.25f, 1.41f);
+      for (int k = 0; k < 9; ++k) {
+        // One draw a statement: the order of a call's arguments is the compiler's to choose.
+        const float hz = r.Range(2500, 5500), at = r.Range(0, 0.25f);
+        Bell(s, at, hz, 0.4f, 0.25f, 1.41f);
+      }
       return Finish(s);
     }
     case 2: {  // a rocket exploding: a low boom that rumbles away
@@ -133,8 +137,10 @@ Samples ComposeHammerLanding(int level) {
         return v * Env(t, 0.001f, 2.0f) + 0.5f * n() * Env(t, 0.0005f, 0.02f);
       });
       Rng r(9);
-      for (int k = 0; k < 8; ++k)
-        Bell(s, 0.15f + k * 0.05f + r.Range(0, 0.02f), r.Range(3000, 4500), 0.08f, 0.12f, 1.7f);
+      for (int k = 0; k < 8; ++k) {
+        const float hz = r.Range(3000, 4500), at = 0.15f + k * 0.05f + r.Range(0, 0.02f);
+        Bell(s, at, hz, 0.08f, 0.12f, 1.7f);
+      }
       return Finish(s);
     }
   }
