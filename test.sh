@@ -74,9 +74,12 @@ checks() {
   (cd build && ctest --output-on-failure -j"$jobs")
 
   phase "The build under AddressSanitizer and UndefinedBehaviorSanitizer"
-  # The same sources: it takes the files the release tree's generator made, and runs each test
-  # program in a few shards rather than a process a test.
-  cmake -S . -B build-sanitize -DKLADIVO_SANITIZE=ON -DKLADIVO_GAME=OFF -DKLADIVO_TESTS=ON -DCMAKE_BUILD_TYPE=Debug \
+  # The same sources, compiled by clang: in under half of gcc's time, and a second compiler's
+  # view of the code. It takes the files the release tree's generator made (the generator's own
+  # test makes them again and compares them byte for byte), and runs each test program in a few
+  # shards rather than a process a test.
+  cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DKLADIVO_SANITIZE=ON -DKLADIVO_GAME=OFF \
+    -DKLADIVO_TESTS=ON -DCMAKE_BUILD_TYPE=Debug \
     -DKLADIVO_GAME_FILES="$PWD/build/game" -DKLADIVO_TEST_SHARDS=4 >/dev/null
   cmake --build build-sanitize -j"$jobs"
   phase "The same tests under the sanitizers"
