@@ -78,6 +78,11 @@ checks() {
   # view of the code. It takes the files the release tree's generator made (the generator's own
   # test makes them again and compares them byte for byte), and runs each test program in a few
   # shards rather than a process a test.
+  # A tree that gcc configured starts afresh: on a change of compiler CMake empties the cache and
+  # would drop the options below with it, leaving a tree without the sanitizers.
+  if [[ -f build-sanitize/CMakeCache.txt ]] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' build-sanitize/CMakeCache.txt; then
+    rm -rf build-sanitize
+  fi
   cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DKLADIVO_SANITIZE=ON -DKLADIVO_GAME=OFF \
     -DKLADIVO_TESTS=ON -DCMAKE_BUILD_TYPE=Debug \
     -DKLADIVO_GAME_FILES="$PWD/build/game" -DKLADIVO_TEST_SHARDS=4 >/dev/null
