@@ -43,11 +43,14 @@ if ! cc -O2 -o "$work/xprobe" "$here/xprobe.c" -lXfixes -lX11; then
   exit 2
 fi
 
-# The cases run in two lanes side by side, each on a display of its own: most of their time goes
-# to playing levels at the game's own pace, so a lane leaves the machine mostly idle. With
-# E2E_ONLY, the chosen cases run in one lane.
-lanes=2
-[[ -n "${E2E_ONLY:-}" ]] && lanes=1
+# The cases run in lanes side by side (suite.py's LANES), each on a display of its own: most of
+# their time goes to playing levels at the game's own pace, so a lane leaves the machine mostly
+# idle. With E2E_ONLY, the chosen cases run in one lane.
+lanes=1
+if [[ -z "${E2E_ONLY:-}" ]] && ! lanes=$(python3 "$here/suite.py" --lane-count); then
+  echo "e2e: suite.py cannot tell its lanes" >&2
+  exit 2
+fi
 # shellcheck source=../../scripts/xvfb.sh
 source "$repo/scripts/xvfb.sh"
 displays=()
@@ -81,7 +84,7 @@ fi
 failures=$build/e2e-failures
 rm -rf "$failures"
 gallery=${KLADIVO_GALLERY_DIR:-$build/screenshots}
-# One lane: the suite's own output. Two: each line marked with its lane, and the sum at the end.
+# One lane: the suite's own output. More: each line marked with its lane, and the sum at the end.
 run_lane() {
   local lane=$1
   mkdir -p "$work/$lane"

@@ -499,14 +499,21 @@ LANES = {1: [case_map_and_level_1], 2: [c for c in CASES if c is not case_map_an
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--build", required=True)
-    ap.add_argument("--work", required=True)
-    ap.add_argument("--xprobe", required=True)
-    ap.add_argument("--gallery", required=True)
-    ap.add_argument("--failures", required=True)
+    ap.add_argument("--lane-count", action="store_true", help="print how many lanes the cases run in, and end")
+    ap.add_argument("--build")
+    ap.add_argument("--work")
+    ap.add_argument("--xprobe")
+    ap.add_argument("--gallery")
+    ap.add_argument("--failures")
     ap.add_argument("--only", default="")
     ap.add_argument("--lane", type=int, choices=sorted(LANES), help="only this lane's cases")
     args = ap.parse_args()
+    if args.lane_count:
+        print(len(LANES))
+        return 0
+    missing = [n for n in ("build", "work", "xprobe", "gallery", "failures") if getattr(args, n) is None]
+    if missing:
+        ap.error("needs " + ", ".join("--" + n for n in missing))
     ctx = Context(args)
     t0 = time.monotonic()
     for case in LANES[args.lane] if args.lane else CASES:
