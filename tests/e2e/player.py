@@ -14,22 +14,68 @@ BURST = 8   # steps per burst where the hammer cannot reach the character
 # the hammer's safe time for xdotool and the game to come late on a loaded machine.
 BURST_IN_BAND = 4
 SETTLE_TIMEOUT_S = 6.0  # longer than a jump or a drop takes on the most loaded machine seen
-STEADY_GRABS = 3  # grabs in a row that must see the character at one place
+# A character seen at its place must stay there over this many looks in a row spanning this long;
+# one seen elsewhere on the ground, twice as many and twice as long, so that a move still on its
+# way is not taken for where it stays.
+STEADY_LOOKS, STEADY_SPAN_S = 3, 0.3
 GROUND = 402      # the character's Top when it stands on the ground
 MAX_HOLDS_AGAIN = 4  # times the last steps are played again when the held key stops short
+# A share of the character's sampled points under what moves on its own (the hammer's column,
+# the enemy's walk, the bullet's row) above which the plan itself says it may not be seen.
+HIDDEN_SHARE = 0.6
+
+
+def steady(seen, n, span):
+    """Whether the looks (time, what was seen) end in an unbroken run of looks that agree with
+    the latest one, at least `n` of them, the first and the last at least `span` seconds apart.
+    The run, not the last n looks: on a quiet machine looks come 0.12 s apart, and three of them
+    span only 0.24 s."""
+    if not seen or seen[-1][1] is None:
+        return False
+    latest, first = seen[-1][1], len(seen) - 1
+    while first > 0 and seen[first - 1][1] == latest:
+        first -= 1
+    return len(seen) - first >= n and seen[-1][0] - seen[first][0] >= span
+
+
+def what_looks_saw(seen):
+    """The looks in a few words: how many saw the character where, over how long."""
+    counts = {}
+    for _, v in seen:
+        key = "where planned" if v == "plan" else "nowhere" if v is None else "at %d" % v
+        counts[key] = counts.get(key, 0) + 1
+    span = seen[-1][0] - seen[0][0] if seen else 0.0
+    return "%d looks in %.1f s saw it %s" % (len(seen), span, ", ".join(
+        "%s %d times" % kv for kv in sorted(counts.items(), key=lambda kv: -kv[1])))
+
+
+def plan_hides(dump, pic, hide):
+    """Whether the plan itself says the character may not be seen: it is not shown, or most of it
+    stands where the hammer, the enemy or the bullet can cover it."""
+    me = dump["sprites"]["Postava"]
+    if not me["Visible"]:
+        return True
+    points = [(me["Left"] + x, me["Top"] + y) for y in range(0, pic.height, 3) for x in range(0, pic.width, 3)
+              if pic.opaque(x, y, True)]
+    covered = sum(1 for px, py in points if any(x0 <= px < x1 and y0 <= py < y1 for x0, y0, x1, y1 in hide))
+    return not points or covered > HIDDEN_SHARE * len(points)
 
 
 class Player:
-    def __init__(self, display, pictures, wait=poll):
+    def __init__(self, display, pictures, wait=poll, check=None):
         self.display, self.pictures = display, pictures
         self.syncs = 0
         self.sync_misses = 0
         self.hits = 0
         self.short_holds = 0
         self.unsettled = 0
+        self.hidden = 0
         self.holds_again = 0
         # Polls with a deadline; the suite's also stops when the game has ended.
         self.wait = wait
+        # check(name, ok, detail, frame): the suite's results, where a wait for the character that
+        # never settles fails the run with what the looks saw and the last screen.
+        self.check = check
 
     def hammer_probe(self, dump):
         """A point near the top of the window that shows the hammer only while it hangs at Top
@@ -163,24 +209,23 @@ class Player:
         the planned screen: on a loaded machine the game's ticks come late, and the next keys
         must not meet a jump, a drop or queued steps that the plan has already finished. A
         character seen once at its place may only be passing through it, so it must be seen
-        there over consecutive grabs. When it stands still on the ground somewhere else, or on
+        there over consecutive looks. When it stands still on the ground somewhere else, or on
         another of the plan's screens (the hammer came down before the game took every key and
         sent it back to the left edge; the game took fewer or more steps than planned), the plan
-        is made again from there and False is returned. A character that cannot be told (hidden
-        behind the hammer or the enemy the whole time) is passed over."""
+        is made again from there and False is returned. A wait that never settles fails the run,
+        unless the plan itself says the character may not be seen then (a finished level's map
+        or end picture covers it; the hammer, the enemy or the bullet may stand over it)."""
         want = plan.states[j - 1]
+        if P.finished(want, plan.level):
+            return True
         me = want["sprites"]["Postava"]
         pic = self.pictures[me["Picture"]]
         hide = Scene(want, self.pictures).moving_areas()
         seen = []   # (time, "plan" or a Left on the ground, or None)
-
-        def steady(n, span):
-            last = seen[-n:]
-            return len(last) == n and last[-1][1] is not None and all(v == last[-1][1] for _, v in last) \
-                and last[-1][0] - last[0][0] >= span
+        last = [None]
 
         def look():
-            frame = self.display.grab()
+            frame = last[0] = self.display.grab()
             _, share = find_sprite_left(frame, pic, me["Top"], [me["Left"]], hide=hide)
             value = None
             if share > 0.8:
@@ -193,16 +238,20 @@ class Player:
                     left, share = find_sprite_left(frame, pic, GROUND, range(0, 1160), samples=80)
                 value = left if share > 0.8 else None
             seen.append((time.monotonic(), value))
-            # At its place for 0.3 s; elsewhere for 0.6 s, so that a move still on its way is not
-            # taken for where it stays.
-            return steady(STEADY_GRABS, 0.3) if value == "plan" else steady(2 * STEADY_GRABS, 0.6)
+            if value == "plan":
+                return steady(seen, STEADY_LOOKS, STEADY_SPAN_S)
+            return steady(seen, 2 * STEADY_LOOKS, 2 * STEADY_SPAN_S)
 
         # A character hidden for one wait may show once the hammer rises or the enemy walks on.
         for _ in range(2):
             if self.wait(look, SETTLE_TIMEOUT_S, 0.1):
                 break
         else:
-            self.unsettled += 1
+            if plan_hides(want, pic, hide):
+                self.hidden += 1
+            else:
+                self.unsettled += 1
+                self.unsettled_wait(j, want, seen, last[0])
             return True
         where = seen[-1][1]
         if self.same_screen(want):
@@ -214,6 +263,7 @@ class Player:
             if done is None:
                 # Not a screen of the plan: the game is too far off to play on from a guess.
                 self.unsettled += 1
+                self.unsettled_wait(j, want, seen, last[0], "on a screen that is none of the plan's")
                 return True
         if where == "plan":
             where = me["Left"]
@@ -224,6 +274,33 @@ class Player:
         self.replan(plan, done, where)
         self._next = 0
         return False
+
+    def unsettled_wait(self, j, want, seen, frame, where=""):
+        me = want["sprites"]["Postava"]
+        if self.check:
+            self.check("after action %d the character stands still where planned (%d, %d on screen %d)"
+                       % (j - 1, me["Left"], me["Top"], want["GameState"]["ScreenNo"]), False,
+                       what_looks_saw(seen) + ("; " + where if where else ""), frame)
+
+    def counts(self):
+        return ("waited for the hammer %d times, missed its landing %d times, played on from an unplanned place %d "
+                "times, the character not seen where planned %d times (hidden by the plan %d times), held the key "
+                "again %d times" % (self.syncs, self.sync_misses, self.hits, self.unsettled, self.hidden,
+                                    self.short_holds))
+
+    def check_counts(self, check, name, replans=0):
+        """The player's own counts as checks, against what the level's plan allows (each wait for
+        the character that did not settle has failed already): the hammer's landing missed in at
+        most half of the waits for it (a wait that misses three falls fails at once), at most
+        `replans` plays on from an unplanned place, and the held key held again no more often
+        than the player may."""
+        print("     (%s: %s)" % (name, self.counts()), flush=True)
+        check("%s: the hammer's landing was missed in at most half of the waits for it" % name,
+              self.sync_misses <= self.syncs // 2, self.counts())
+        check("%s: played on from an unplanned place at most %d times" % (name, replans), self.hits <= replans,
+              self.counts())
+        check("%s: the held key was held again at most %d times" % (name, MAX_HOLDS_AGAIN),
+              self.short_holds <= MAX_HOLDS_AGAIN, self.counts())
 
     def shown_screen(self, plan, j):
         """Where the window shows another of the plan's screens than the one after action j - 1:

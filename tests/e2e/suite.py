@@ -21,6 +21,10 @@ OFF_MAP_POINT = (600, 300)  # on the map, in no level's hot area (checked at sta
 SEED_LEVEL_1 = 263          # wall first on every screen; the coin on screen 3 lies on the way
 SEED_LEVEL_3 = 50
 SEED_GALLERY = 7
+# Level 3 is played with re-planning: a key the game takes late under load can leave the
+# character a step off, or under the hammer. More than this many means the player and the game
+# have stopped agreeing.
+LEVEL_3_REPLANS = 3
 START_TIMEOUT_S = 30
 SOUND_WAIT_S = 10
 # A sound counts as played at once when the recording has it within this much of the key or
@@ -32,11 +36,18 @@ FONT_NAME = "DejaVu Sans"
 
 
 class Results:
-    def __init__(self, failure_dir=None, prefix=""):
+    def __init__(self, failure_dir=None, prefix="", display=None):
         self.passed, self.failed = 0, 0
         self.failure_dir, self.prefix = failure_dir, prefix
+        self.display = display
 
     def check(self, name, ok, detail="", frame=None):
+        # A screen grab that failed since the last check leaves that check unproven: it fails
+        # with the grab's cause instead of passing on a black frame.
+        cause = self.display.take_grab_failure() if self.display else None
+        if cause:
+            ok, frame = False, None
+            detail = (detail + "; " if detail else "") + "a screen grab failed: " + cause
         if not ok and frame is not None and self.failure_dir:
             # What the screen showed, for whoever reads the failure.
             os.makedirs(self.failure_dir, exist_ok=True)
@@ -63,7 +74,7 @@ class Context:
         self.display = Display(args.xprobe)
         self.pictures = PX.Pictures(self.files)
         self.replay = P.Replay(os.path.join(args.build, "kladivo-replay"), self.files)
-        self.r = Results(args.failures, "lane%d-" % args.lane if args.lane else "")
+        self.r = Results(args.failures, "lane%d-" % args.lane if args.lane else "", self.display)
         # The map's places come from the game's own table; each is clicked at its middle.
         self.hot_areas = self.replay.hot_areas()
         self.level_click = {n: ((x0 + x1) // 2, (y0 + y1) // 2) for n, (x0, x1, y0, y1) in self.hot_areas.items()}
@@ -310,7 +321,7 @@ def case_map_and_level_1(ctx):
 
     P.play_level(plan, shots_on_screen=(1, 3))
     check_hammer_band(ctx, plan, 1)
-    player = Player(d, ctx.pictures, ctx.wait)
+    player = Player(d, ctx.pictures, ctx.wait, r.check)
     seen = {}
     enemy_pic = ctx.pictures[plan.start["sprites"]["ImageEnemy"]["Picture"]]
     bar_pic = ctx.pictures["zivot-enemy.jpg"]
@@ -412,8 +423,7 @@ def case_map_and_level_1(ctx):
     r.check("walking past 1050 on screen 3 of level 1 ends the game: the end picture covers the window", ok, detail, ctx.last_frame)
     r.check("the level-1 run reported no error", "Cannot" not in game.stderr() and "error" not in game.stderr().lower(),
             game.stderr()[-300:])
-    print("     (waited for the hammer %d times, missed its landing %d times, the character not seen where planned %d "
-          "times)" % (player.syncs, player.sync_misses, player.unsettled), flush=True)
+    player.check_counts(r.check, "level 1")
     status = game.stop()
     r.check("the game ends with status 0 when told to quit", status == 0, str(status))
 
@@ -430,7 +440,7 @@ def case_level_3(ctx):
     ok, detail = ctx.wait_scene(plan.start)
     r.check("choosing level 3 shows its first screen as laid out", ok, detail, ctx.last_frame)
     ctx.screenshot(window, "level-3.png")
-    player = Player(d, ctx.pictures, ctx.wait)
+    player = Player(d, ctx.pictures, ctx.wait, r.check)
     screens = set()
 
     def on_state(i, dump):
@@ -453,9 +463,7 @@ def case_level_3(ctx):
     player.play(plan, hold_last=held)
     r.check("holding D walks on by auto-repeat past 1050 on screen 3, and the map returns", ctx.wait(ctx.map_shown, 5.0),
             "", d.grab())
-    print("     (waited for the hammer %d times, missed its landing %d times, played on from an unplanned place %d "
-          "times, the character not seen where planned %d times, held D again %d times)"
-          % (player.syncs, player.sync_misses, player.hits, player.unsettled, player.short_holds), flush=True)
+    player.check_counts(r.check, "level 3", replans=LEVEL_3_REPLANS)
     for n, want in [(3, "left_ptr"), (1, "hand2"), (2, "hand2")]:
         d.move(*OFF_MAP_POINT)
         wait_cursor(ctx, "left_ptr")

@@ -9,6 +9,7 @@ import time
 from pictures import CLIENT_H, CLIENT_W, Frame
 
 WINDOW_X, WINDOW_Y = 268, 128
+GRAB_TIMEOUT_S = 10  # a grab takes 14-60 ms; one that hangs this long has lost its display
 
 
 def run(cmd, **kw):
@@ -29,6 +30,8 @@ def poll(condition, timeout, interval=0.05, alive=None):
 class Display:
     def __init__(self, xprobe):
         self.xprobe = xprobe
+        self.grab_failure = None
+        self.grab_failures = 0
 
     def windows(self, title):
         """Visible top-level windows whose title is exactly `title`."""
@@ -52,8 +55,29 @@ class Display:
         return run(["xdotool", "getwindowname", str(window)]).stdout.strip()
 
     def grab(self, x=WINDOW_X, y=WINDOW_Y, w=CLIENT_W, h=CLIENT_H):
-        r = subprocess.run([self.xprobe, "grab", str(x), str(y), str(w), str(h)], capture_output=True, check=True)
-        return Frame(r.stdout, w, h)
+        """The pixels of a rectangle of the screen. A grab that fails (the grabber killed, the
+        display gone) is tried once more; when that fails too the frame is black and the cause
+        waits in `grab_failure` for the next check, which it fails."""
+        cause = None
+        for _ in range(2):
+            try:
+                r = subprocess.run([self.xprobe, "grab", str(x), str(y), str(w), str(h)], capture_output=True,
+                                   timeout=GRAB_TIMEOUT_S)
+            except subprocess.TimeoutExpired:
+                cause = "xprobe grab gave nothing in %d s" % GRAB_TIMEOUT_S
+                continue
+            if r.returncode == 0 and len(r.stdout) == w * h * 3:
+                return Frame(r.stdout, w, h)
+            cause = "xprobe grab ended with status %d after %d of %d bytes: %s" % (
+                r.returncode, len(r.stdout), w * h * 3, r.stderr.decode(errors="replace").strip() or "(no message)")
+        self.grab_failures += 1
+        self.grab_failure = self.grab_failure or cause
+        return Frame(bytes(w * h * 3), w, h)
+
+    def take_grab_failure(self):
+        """The cause of the first grab that failed since the last call, or None."""
+        cause, self.grab_failure = self.grab_failure, None
+        return cause
 
     def cursor(self):
         return run([self.xprobe, "cursor"]).stdout.strip()
