@@ -6,14 +6,11 @@ import time
 import pictures as PX
 import plan as P
 from player import Player
+from watching import dump_after
 from xdisplay import copy_files
 
 SEED_COIN = 263            # the enemy of level 1's first screen stands right of the character
 SEED_LANDING_SOUND = 3     # the hammer hangs clear of the wall, so its landing sounds
-
-
-def dump_after(ctx, script):
-    return ctx.replay.dumps(script + "dump\n")[-1]
 
 
 def box_windows(ctx):
