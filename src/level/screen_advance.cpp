@@ -25,6 +25,8 @@ void AdvanceScreen(TForm1& f) {
   f.EnemyTimer.SetEnabled(true);
   f.Postava.Top = Sub(kGroundTop, kPoseHeight);
   f.Postava.Left = kStartLeft;
+  // On the ground now: the drop's next tick ends a watch that ran, as after a hammer hit.
+  if (s.OnWall == 1) s.PutDownOnWall = 1;
   s.MoveDirection = 0;
   PlaceForNewScreen(f);
   s.EnemyAlive = 1;

@@ -72,7 +72,7 @@ void HammerHit(TForm1& f) {
       k.Top > Sub(kHammerHitLine, p.Height)) {
     f.Postava.Left = kStartLeft;
     f.Postava.Top = kGroundLineTop;
-    if (f.state.OnWall == 1) f.state.HitOnWall = 1;
+    if (f.state.OnWall == 1) f.state.PutDownOnWall = 1;
   }
 }
 

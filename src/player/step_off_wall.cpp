@@ -15,10 +15,11 @@ constexpr int32_t kDropDrift = 3;
 
 // A rising jump or bounce would cancel the sink tick for tick and hang in the air for ever, so
 // the character is held from sinking until the rise has turned; then both fall together. Not
-// after a hammer hit on the wall: the hit has put the character on the ground, and this tick ends
-// the watch there, also when a jump asked for on the wall has risen 5 px since.
-void Sink(TForm1& f, bool afterHit) {
-  if (RiseUnderWay(f.state) && !afterHit) return;
+// after a hammer hit or a screen advance on the wall: either has put the character on the ground,
+// and this tick ends the watch there, also when a jump or a bounce has risen 5 px since, whichever
+// of the timers falling due together ticked first.
+void Sink(TForm1& f, bool putDown) {
+  if (RiseUnderWay(f.state) && !putDown) return;
   f.Postava.Top = Add(f.Postava.Top, kDropStep);
 }
 
@@ -29,8 +30,8 @@ void zoskokTimer(TForm1& f) {
   GameState& s = f.state;
   Sprite& p = f.Postava;
   const Sprite& w = f.murik;
-  const bool afterHit = s.HitOnWall == 1;
-  s.HitOnWall = 0;
+  const bool putDown = s.PutDownOnWall == 1;
+  s.PutDownOnWall = 0;
   if (s.OnWall != 1) return;
   s.StepOffTicks = Add(s.StepOffTicks, 1);
   if (s.WallLanded != 1) return;
@@ -40,13 +41,13 @@ void zoskokTimer(TForm1& f) {
     if (s.StepOffTicks == 1) s.StepOffRight = 1;
     if (s.StepOffRight == 1) p.Left = Add(p.Left, kDropDrift);
     SetPose(f, Pose::WalkingRight);
-    Sink(f, afterHit);
+    Sink(f, putDown);
   }
   if (p.Right() <= w.Left && p.Bottom() >= w.Top) {
     if (s.StepOffTicks == 1) s.StepOffLeft = 1;
     if (s.StepOffLeft == 1) p.Left = Sub(p.Left, kDropDrift);
     SetPose(f, Pose::WalkingLeft);
-    Sink(f, afterHit);
+    Sink(f, putDown);
   }
   if (p.Bottom() >= f.Platforma.Top) {
     p.Top = Sub(f.Platforma.Top, p.Height);

@@ -20,9 +20,9 @@ namespace kl {
   X(uint8_t, StepOffLeft)                                                                            \
   X(uint8_t, StepOffRight)                                                                           \
   X(int32_t, StepOffTicks)                                                                           \
-  /* The hammer put the character on the ground while the drop's watch ran: the watch's next   */    \
-  /* tick ends it there, even under a jump asked for on the wall that has begun to rise since. */    \
-  X(uint8_t, HitOnWall)                                                                              \
+  /* A hammer hit or a screen advance put the character on the ground while the drop's watch */     \
+  /* ran: the watch's next tick ends it there, even under a jump or bounce that has risen since. */   \
+  X(uint8_t, PutDownOnWall)                                                                          \
   X(int32_t, EnemyBaseX)                                                                             \
   X(int32_t, EnemyPlaced)                                                                            \
   X(int32_t, EnemyAlive)                                                                             \

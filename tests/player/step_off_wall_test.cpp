@@ -194,7 +194,7 @@ TEST_F(StepOffTest, HammerHitWithAJumpAskedForEndsTheWatchInEitherTickOrder) {
     EXPECT_EQ(Picture(), PoseFile(Pose::WalkingLeft));
     Ticks(100, SkokTimerTimer);
     EXPECT_EQ(P.Top, 402) << "no jump after the watch has ended";
-    EXPECT_EQ(s.HitOnWall, 0);
+    EXPECT_EQ(s.PutDownOnWall, 0);
   }
 }
 

@@ -1,7 +1,8 @@
 // Corners a player can meet, each played on the replay's clock from a scene laid out by hand:
 // hammer hits in a jump, bounces that end on the trampoline or in the wall, a level completed in
-// mid-bounce, drops and landings beside the wall, a bullet that crosses into the next screen, the
-// level's music, and the order of a shot and a coin pick-up in one key press.
+// mid-bounce, drops and landings beside the wall, a screen advance in a bounce off the wall, a
+// bullet that crosses into the next screen, the level's music, and the order of a shot and a coin
+// pick-up in one key press.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,13 +41,29 @@ const char* kLevel2 = "move 1050 490\nclick 1050 490\n";
 
 std::vector<Case> Cases() {
   const std::string walkingRight = PoseFile(Pose::WalkingRight), standingLeft = PoseFile(Pose::StandingLeft),
-                    walkingLeft = PoseFile(Pose::WalkingLeft);
+                    walkingLeft = PoseFile(Pose::WalkingLeft), standingRight = PoseFile(Pose::StandingRight);
   const LevelRow& space = *LevelRowFor(2);
   // A hammer hit on the wall with W ends the same way whichever timer ticks first.
   const std::vector<Check> putDownNoJump = {
       {0, "/sprites/Postava/Left", 10}, {0, "/sprites/Postava/Top", 402}, {0, "/GameState/OnWall", 0},
       {0, "/GameState/Jumping", 0},     {0, "/GameState/JumpFalling", 0}, {0, "/sprites/Postava/Picture", walkingLeft},
       {1, "/sprites/Postava/Top", 402}, {1, "/GameState/Jumping", 0},     {1, "/GameState/JumpBaseTop", 302}};
+  // A jump off the wall at 900..1100 came down on the trampoline: the bounce rises with OnWall
+  // still set, the character wholly right of the wall, the drop held by the rise. D at 1005 takes
+  // it past 1150; the advance at 1010 puts it at Left 10, Top 402. Then the bounce's tick and the
+  // drop's, in either order: the drop ends the watch with a 5-px sink in the walking-left pose,
+  // back at Top 402, and the bounce rises again from the ground to its apex line at Top 0, then
+  // falls 5 px a tick to the ground, 161 ticks in all.
+  const std::string bounceOffTheWallAt1145 =
+      "wait 1005\nset murik.Left 900\nset Postava.Left 1145\nset Postava.Top 362\nset OnWall 1\n"
+      "set WallLanded 1\nset StepOffTicks 5\nset JumpBaseTop 302\nset Bouncing 1\n";
+  const std::vector<Check> advancedOffTheWall = {
+      {0, "/GameState/ScreenNo", 2},         {0, "/sprites/Postava/Left", 10},
+      {0, "/sprites/Postava/Top", 402},      {0, "/GameState/OnWall", 0},
+      {0, "/GameState/Bouncing", 1},         {0, "/sprites/Postava/Picture", walkingLeft},
+      {1, "/sprites/Postava/Top", 347},      {1, "/GameState/BounceFalling", 1},  // 150 ticks on
+      {2, "/GameState/Bouncing", 0},         {2, "/sprites/Postava/Top", 402},
+      {2, "/sprites/Postava/Picture", standingRight}, {2, "/GameState/StepOffLeft", 0}};
   return {
       // Jump at 1005, rising from 1010; hit at 1055 (Top 377): back at Left 10, Top 402, still rising.
       {"a hammer hit in a rising jump: it rises again to the same apex",
@@ -159,6 +176,18 @@ std::vector<Case> Cases() {
         {0, "/sprites/Postava/Left", 7},
         {0, "/sprites/Postava/Top", 402},
         {0, "/sprites/Postava/Picture", standingLeft}},
+       {}},
+      // The bounce's tick at 1010 with the advance's, the drop's 5 ms later.
+      {"a screen advance in a bounce off the wall, the bounce's tick first: the watch ends at once",
+       SceneScript(bounceOffTheWallAt1145 + "set zoskok.Interval 9\nset zoskok.Interval 10\nkey 68\n" +
+                   "wait 11\ndump\nwait 1500\ndump\nwait 200\ndump\n"),
+       advancedOffTheWall,
+       {}},
+      {"a screen advance in a bounce off the wall, the drop's tick first: the watch ends at once",
+       SceneScript(bounceOffTheWallAt1145 +
+                   "set TrampolinaTimer.Interval 9\nset TrampolinaTimer.Interval 10\nkey 68\n" +
+                   "wait 6\ndump\nwait 1500\ndump\nwait 200\ndump\n"),
+       advancedOffTheWall,
        {}},
       // The enemy died at 1250 on the old screen. A shot from 1155 at 1005, the advance at 1010,
       // the bullet's first tick at 1020 reaches past the revived enemy's left edge.
