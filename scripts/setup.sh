@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Installs what kladivo needs from Debian's packages (only what is missing), then configures and
-# builds it. Usage: scripts/setup.sh [--tests]
-#   without --tests: only the game and its files; with --tests: also the tests, and what they need
+# builds it. Usage: scripts/setup.sh [--tests] [--package]
+#   without options: only the game and its files; with --tests: also the tests, and what they need;
+#   with --package: also what building and checking the Debian packages needs (scripts/package.sh)
 # Works from any folder and as often as you like. Without root and without sudo it prints the
 # apt-get line to run and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tests=0
-case "${1:-}" in
-  "") ;;
-  --tests) tests=1 ;;
-  *)
-    echo "usage: scripts/setup.sh [--tests]" >&2
-    exit 2
-    ;;
-esac
+tests=0 package=0
+for option in "$@"; do
+  case "$option" in
+    --tests) tests=1 ;;
+    --package) package=1 ;;
+    *)
+      echo "usage: scripts/setup.sh [--tests] [--package]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 # The game: compiler and build tools, SDL2 with its mixer and fonts, libjpeg (pictures), libmpg123
 # (the sound check), libmp3lame and libpng (the generator's sounds and icons), fontconfig with
@@ -27,29 +30,48 @@ if ((tests)); then
   packages+=(libgtest-dev nlohmann-json3-dev xvfb xdotool x11-utils imagemagick fontconfig
     libx11-dev libxfixes-dev desktop-file-utils appstream clang libclang-rt-dev)
 fi
+if ((package)); then
+  # Debian's packaging tools and checker, and what the package's test starts the game with. The
+  # build's own needs are debian/control's Build-Depends, installed below when any is missing.
+  packages+=(dpkg-dev debhelper lintian desktop-file-utils appstream xvfb xdotool x11-utils imagemagick
+    libx11-dev libxfixes-dev)
+fi
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then missing+=("$p"); fi
-done
-if ((${#missing[@]})); then
-  install_line="apt-get install -y ${missing[*]}"
+# Runs apt-get as root (through sudo when not root), waiting for another apt run to finish rather
+# than failing on its lock; with neither root nor sudo, prints the line to run as root and stops.
+apt_updated=0
+apt_get() {
+  local as_root
   if [[ $(id -u) -eq 0 ]]; then
     as_root=(env DEBIAN_FRONTEND=noninteractive)
   elif command -v sudo >/dev/null 2>&1; then
     # sudo resets the environment: the setting goes through env, inside sudo.
     as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
   else
-    echo "kladivo needs these Debian packages, and installing them needs root (there is no sudo here)." >&2
+    echo "kladivo needs Debian packages, and installing them needs root (there is no sudo here)." >&2
     echo "As root, run:" >&2
-    echo "  apt-get update && $install_line" >&2
+    echo "  apt-get update && apt-get $*" >&2
     echo "then run this command again." >&2
     exit 1
   fi
+  if ((!apt_updated)); then
+    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+    apt_updated=1
+  fi
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 -qq "$@" >/dev/null
+}
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then missing+=("$p"); fi
+done
+if ((${#missing[@]})); then
   echo "Installing from Debian's packages: ${missing[*]}"
-  # Wait for another apt run to finish rather than fail on its lock.
-  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}" >/dev/null
+  apt_get install -y "${missing[@]}"
+fi
+if ((package)) && ! dpkg-checkbuilddeps >/dev/null 2>&1; then
+  echo "Installing the Debian packages' build dependencies (debian/control)"
+  apt_get build-dep -y "$PWD"
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
