@@ -51,6 +51,14 @@ def close(a, b, tol=TOLERANCE):
     return all(abs(x - y) <= tol for x, y in zip(a, b))
 
 
+def shows_picture(frame, picture, share):
+    """Whether a grab shows the picture at its top left: at least `share` of a grid of points spread
+    over the whole window agree with it."""
+    pts = [(x, y) for y in range(5, 580, 23) for x in range(5, 1200, 29)]
+    good = sum(1 for x, y in pts if close(frame.at(x, y), picture.at(x, y)))
+    return good / len(pts) >= share
+
+
 class Frame:
     """A grab of the window's client area: raw RGB, CLIENT_W x CLIENT_H."""
 

@@ -129,11 +129,7 @@ class Context:
         return w[0] if len(w) == 1 else None
 
     def map_shown(self, share=0.97):
-        frame = self.display.grab()
-        map_pic = self.pictures["map.jpg"]
-        pts = [(x, y) for y in range(5, 580, 23) for x in range(5, 1200, 29)]
-        good = sum(1 for x, y in pts if PX.close(frame.at(x, y), map_pic.at(x, y)))
-        return good / len(pts) >= share
+        return PX.shows_picture(self.display.grab(), self.pictures["map.jpg"], share)
 
     def scene_matches(self, dump, frame=None, skip_moving=True, extra_skip=(), limit=0.01):
         """Compares a grab with the layout of a replay dump, leaving out what moves on its own
