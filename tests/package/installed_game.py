@@ -88,7 +88,7 @@ def main():
             return 1
         map_picture = PX.Pictures(root + "/usr/share/games/kladivo")["map.jpg"]
         shown = poll(lambda: PX.shows_picture(display.grab(), map_picture, 0.97), MAP_TIMEOUT_S, 0.1, alive=game.alive)
-        r.check("the window shows the map from the installed pictures", shown)
+        r.check("the window shows the map from the installed pictures", shown, display.take_grab_failure() or "")
         r.check("the game says nothing on standard error", not game.stderr(), game.stderr()[-600:])
     finally:
         game.stop()
