@@ -25,7 +25,7 @@ void FormCreate(TForm1& f) {
   // window with no state: the error is raised only after the remaining steps have run.
   std::optional<GameError> mapError;
   try {
-    f.map.LoadPicture(kMapPicture);
+    f.map.LoadPicture(f.files, kMapPicture);
   } catch (...) {
     mapError = CurrentGameError();
   }

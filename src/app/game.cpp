@@ -8,7 +8,7 @@
 #include "combat/enemy_patrol.h"
 #include "combat/falling_hammer.h"
 #include "combat/shooting.h"
-#include "form/common_files.h"
+#include "form/form.h"
 #include "form/layout.h"
 #include "level/map_choice.h"
 #include "player/jump.h"
@@ -19,10 +19,30 @@
 
 namespace kl {
 
-Game::Game(AudioOutput& audio, ErrorReporter& reporter, TextRenderer* text)
-    : form(audio), reporter_(reporter), painter_(text) {
+Game::Game(AudioOutput& audio, const FileSource& files, ErrorReporter& reporter, TextRenderer* text)
+    : form_(std::make_unique<TForm1>(audio, files)), reporter_(reporter), painter_(text) {
   Wire();
 }
+
+Game::~Game() = default;
+
+WindowDesign Game::DesignedWindow() { return {kFormCaption, kFormLeft, kFormTop, kFormWidth, kFormHeight}; }
+
+void Game::FixSeed(uint32_t seed) { form_->fixedSeed = seed; }
+
+std::optional<int64_t> Game::NextDue() const { return form_->timers.NextDue(); }
+
+int64_t Game::Now() const { return form_->timers.Now(); }
+
+std::vector<TimerFigures> Game::TimerStatistics() const {
+  std::vector<TimerFigures> out;
+  for (const Timer* t : form_->timers.Timers()) out.push_back({t->Name(), t->Ticks(), t->MissedPeriods()});
+  return out;
+}
+
+std::vector<SceneItem> Game::Scene() { return form_->DrawingOrder(); }
+
+uint32_t Game::OuterSizeRequests() const { return form_->window.OuterSizeSets; }
 
 void Game::Guard(const std::function<void()>& handler) {
   try {
@@ -37,7 +57,7 @@ void Game::Guard(const std::function<void()>& handler) {
 }
 
 void Game::Wire() {
-  TForm1& f = form;
+  TForm1& f = *form_;
   f.SkokTimer.OnTimer = [this, &f] { Guard([&f] { SkokTimerTimer(f); }); };
   f.KladivoTimer.OnTimer = [this, &f] { Guard([&f] { KladivoTimerTimer(f); }); };
   f.TrampolinaTimer.OnTimer = [this, &f] { Guard([&f] { TrampolinaTimerTimer(f); }); };
@@ -47,34 +67,34 @@ void Game::Wire() {
 }
 
 void Game::Create() {
-  Guard([this] { FormCreate(form); });
+  Guard([this] { FormCreate(*form_); });
 }
 
 void Game::KeyDown(uint16_t virtualKey) {
-  if (reporter_.BoxOpen() || !form.window.Enabled) return;
-  Guard([this, virtualKey] { FormKeyDown(form, virtualKey); });
+  if (reporter_.BoxOpen() || !form_->window.Enabled) return;
+  Guard([this, virtualKey] { FormKeyDown(*form_, virtualKey); });
 }
 
 void Game::MouseMove(int32_t x, int32_t y) {
-  if (reporter_.BoxOpen() || !form.window.Enabled) return;
-  auto order = form.DrawingOrder();
+  if (reporter_.BoxOpen() || !form_->window.Enabled) return;
+  auto order = form_->DrawingOrder();
   auto e = mouse_.Move(order, x, y);
-  if (e && order[e->item].sprite == &form.map) {
-    Guard([this, e] { mapMouseMove(form, e->x, e->y); });
+  if (e && order[e->item].sprite == &form_->map) {
+    Guard([this, e] { mapMouseMove(*form_, e->x, e->y); });
   }
 }
 
 void Game::MousePress(int32_t x, int32_t y, bool left) {
-  if (reporter_.BoxOpen() || !form.window.Enabled) return;
-  mouse_.Press(form.DrawingOrder(), x, y, left);
+  if (reporter_.BoxOpen() || !form_->window.Enabled) return;
+  mouse_.Press(form_->DrawingOrder(), x, y, left);
 }
 
 void Game::MouseRelease(int32_t x, int32_t y, bool left) {
-  if (reporter_.BoxOpen() || !form.window.Enabled) return;
-  auto order = form.DrawingOrder();
+  if (reporter_.BoxOpen() || !form_->window.Enabled) return;
+  auto order = form_->DrawingOrder();
   auto clicked = mouse_.Release(order, x, y, left);
-  if (clicked && order[*clicked].sprite == &form.map) {
-    Guard([this] { mapClick(form); });
+  if (clicked && order[*clicked].sprite == &form_->map) {
+    Guard([this] { mapClick(*form_); });
   }
 }
 
@@ -84,30 +104,30 @@ void Game::Click(int32_t x, int32_t y) {
 }
 
 void Game::RunTimersUntil(int64_t t) {
-  while (form.timers.DeliverOne(t)) {}
-  if (form.timers.Now() < t) form.timers.SetNow(t);
+  while (form_->timers.DeliverOne(t)) {}
+  if (form_->timers.Now() < t) form_->timers.SetNow(t);
 }
 
 void Game::RunDueTimers(int64_t now) {
-  if (form.timers.Now() < now) form.timers.SetNow(now);
+  if (form_->timers.Now() < now) form_->timers.SetNow(now);
   // Each timer ticks at most once per call: a period missed while the loop was busy is skipped.
-  for (size_t guard = 0; guard < form.timers.Timers().size() && form.timers.DeliverOne(now); ++guard) {}
+  for (size_t guard = 0; guard < form_->timers.Timers().size() && form_->timers.DeliverOne(now); ++guard) {}
 }
 
 Cursor Game::CursorAt(int32_t x, int32_t y) {
-  auto order = form.DrawingOrder();
+  auto order = form_->DrawingOrder();
   auto hit = mouse_.Captured() ? mouse_.Captured() : MouseRouter::TopmostAt(order, x, y);
   if (hit && order[*hit].sprite) return order[*hit].sprite->cursor;
   return Cursor::crDefault;
 }
 
-void Game::MeasureLabel() { painter_.Measure(form.Label1); }
+void Game::MeasureLabel() { painter_.Measure(form_->Label1); }
 
 void Game::Paint(Framebuffer& fb) {
   MeasureLabel();
-  painter_.Paint(fb, kButtonFace, form.DrawingOrder());
+  painter_.Paint(fb, kButtonFace, form_->DrawingOrder());
 }
 
-void Game::Paint(Framebuffer& fb, Area area) { painter_.Paint(fb, kButtonFace, form.DrawingOrder(), area); }
+void Game::Paint(Framebuffer& fb, Area area) { painter_.Paint(fb, kButtonFace, form_->DrawingOrder(), area); }
 
 }  // namespace kl

@@ -1,22 +1,50 @@
-// The game as the event loop sees it: the form, its handlers wired to their events, and the
-// guard that turns every error of a handler into a report while the game goes on.
+// The game as a platform sees it, its one front door: input in, the scene to draw out, the
+// outer-size requests, the seed, the timers' figures. The form and its handlers stay behind it;
+// every error of a handler becomes a report while the game goes on.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "form/form.h"
+#include "toolkit/audio_output.h"
 #include "toolkit/error_report.h"
+#include "toolkit/file_source.h"
 #include "toolkit/mouse_routing.h"
 #include "toolkit/painting.h"
 
 namespace kl {
 
+struct TForm1;
+
+// The window the game was made for: its caption and its outer frame on the screen.
+struct WindowDesign {
+  const char* caption;
+  int32_t left, top, width, height;
+};
+
+// One timer's figures since start: ticks delivered and periods lost while the loop was busy.
+struct TimerFigures {
+  std::string name;
+  uint64_t ticks = 0;
+  double missed = 0;
+};
+
 class Game {
  public:
-  Game(AudioOutput& audio, ErrorReporter& reporter, TextRenderer* text);
+  // The sounds play through `audio`; the pictures and sounds are read from `files`.
+  Game(AudioOutput& audio, const FileSource& files, ErrorReporter& reporter, TextRenderer* text);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
 
-  TForm1 form;
+  static WindowDesign DesignedWindow();
+
+  // Every level set-up seeds the placement with `seed` instead of the clock (scripted runs).
+  void FixSeed(uint32_t seed);
 
   // Creates the window's content: runs FormCreate at time 0.
   void Create();
@@ -33,9 +61,15 @@ class Game {
   void RunTimersUntil(int64_t t);
   // Delivers the ticks due by `now` on the real clock; periods missed meanwhile are not made up.
   void RunDueTimers(int64_t now);
-  std::optional<int64_t> NextDue() const { return form.timers.NextDue(); }
-  int64_t Now() const { return form.timers.Now(); }
+  std::optional<int64_t> NextDue() const;
+  int64_t Now() const;
+  std::vector<TimerFigures> TimerStatistics() const;
 
+  // The scene to draw: the sprites and the label, back to front.
+  std::vector<SceneItem> Scene();
+  // How many times the rules have set the window's outer size; the window follows each new one,
+  // also one that sets the size it had before the player dragged the frame.
+  uint32_t OuterSizeRequests() const;
   // The pointer's shape over a client point (the map's Cursor over the map, else the default).
   Cursor CursorAt(int32_t x, int32_t y);
   // The label's size for its caption (what it covers for the mouse and in the frame).
@@ -47,9 +81,11 @@ class Game {
   ErrorReporter& reporter() { return reporter_; }
 
  private:
+  friend struct GameProbe;  // app/game_probe.h: the form, for tests and the replay harness
   void Guard(const std::function<void()>& handler);
   void Wire();
 
+  std::unique_ptr<TForm1> form_;
   ErrorReporter& reporter_;
   Painter painter_;
   MouseRouter mouse_;

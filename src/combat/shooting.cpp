@@ -36,7 +36,7 @@ void ShowBullet(TForm1& f, const char* picture) {
   bullet.Visible = true;
   if (f.state.BulletPlaced == 0) {
     try {
-      bullet.LoadPicture(picture);
+      bullet.LoadPicture(f.files, picture);
     } catch (...) {
       EndFlight(f);
       throw;
@@ -63,7 +63,7 @@ void EnemyDies(TForm1& f, int32_t coinWidth) {
   // empty bar: the death is completed first and the failure reported after it.
   std::exception_ptr coinFailure;
   try {
-    f.IMGminca.LoadPicture(kCoinPicture);
+    f.IMGminca.LoadPicture(f.files, kCoinPicture);
   } catch (...) {
     coinFailure = std::current_exception();
   }

@@ -55,7 +55,7 @@ int32_t RandomSource::Below(int32_t n) {
   return static_cast<int32_t>(v % range);
 }
 
-TForm1::TForm1(AudioOutput& a)
+TForm1::TForm1(AudioOutput& a, const FileSource& fs)
     : Pozadie(Make("Pozadie", 88, 64, 25, 25, false)),
       ZivotEnemy(Make("ZivotEnemy", 232, 200, 33, 33, true)),
       Postava(Make("Postava", 136, 64, 25, 25, true)),
@@ -84,7 +84,8 @@ TForm1::TForm1(AudioOutput& a)
       MP4(MakeChannel(4)),
       MP5(MakeChannel(5)),
       MP6(MakeChannel(6)),
-      audio(a) {
+      audio(a),
+      files(fs) {
   map.Enabled = false;  // designed disabled; FormCreate enables it
   window.Width = kFormWidth;
   window.Height = kFormHeight;

@@ -10,6 +10,7 @@
 
 #include "state/game_state.h"
 #include "toolkit/audio_output.h"
+#include "toolkit/file_source.h"
 #include "toolkit/label.h"
 #include "toolkit/painting.h"
 #include "toolkit/sound_channel.h"
@@ -47,7 +48,8 @@ class RandomSource {
 };
 
 struct TForm1 {
-  explicit TForm1(AudioOutput& audio);
+  // The sounds play through `audio`; every picture and sound is read from `files`.
+  TForm1(AudioOutput& audio, const FileSource& files);
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
@@ -64,6 +66,7 @@ struct TForm1 {
 
   SoundChannel MP1, MP2, MP3, MP4, MP5, MP6;
   AudioOutput& audio;
+  const FileSource& files;
 
   RandomSource random;
   // Where each level set-up takes its seed from: the clock, unless a fixed seed is set.

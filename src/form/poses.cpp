@@ -5,6 +5,6 @@
 
 namespace kl {
 
-void SetPose(TForm1& f, Pose p) { f.Postava.LoadPicture(PoseFile(p)); }
+void SetPose(TForm1& f, Pose p) { f.Postava.LoadPicture(f.files, PoseFile(p)); }
 
 }  // namespace kl

@@ -32,7 +32,7 @@ SoundRef SoundFor(SoundEvent event, int32_t level) {
 
 void PlayEventSound(TForm1& f, SoundEvent event) {
   SoundRef ref = SoundFor(event, f.state.CurrentLevel);
-  if (ref.file) PlaySound(f.Channel(ref.channel), f.audio, ref.file);
+  if (ref.file) PlaySound(f.Channel(ref.channel), f.audio, f.files, ref.file);
 }
 
 }  // namespace kl

@@ -18,15 +18,15 @@ namespace {
 
 // The pictures, sizes, colour and music that make a level look like itself.
 void ApplyLevelRow(TForm1& f, const LevelRow& row) {
-  f.Pozadie.LoadPicture(row.background);
-  f.Platforma.LoadPicture(row.platform);
-  f.Kladivo.LoadPicture(row.hammer);
+  f.Pozadie.LoadPicture(f.files, row.background);
+  f.Platforma.LoadPicture(f.files, row.platform);
+  f.Kladivo.LoadPicture(f.files, row.hammer);
   f.Kladivo.Width = row.hammerWidth;
-  f.ImageEnemy.LoadPicture(row.enemy);
+  f.ImageEnemy.LoadPicture(f.files, row.enemy);
   f.ImageEnemy.Width = row.enemyWidth;
   f.ImageEnemy.Height = row.enemyHeight;
   f.ImageEnemy.Top = Sub(row.enemyBaseLine, f.ImageEnemy.Height);
-  f.murik.LoadPicture(row.wall);
+  f.murik.LoadPicture(f.files, row.wall);
   f.murik.Height = row.wallHeight;
   f.murik.Width = row.wallWidth;
   f.Label1.Color = row.counterColour;
@@ -35,7 +35,7 @@ void ApplyLevelRow(TForm1& f, const LevelRow& row) {
 }
 
 void LayOutScene(TForm1& f) {
-  f.Arrow.LoadPicture(kTrampolinePicture);
+  f.Arrow.LoadPicture(f.files, kTrampolinePicture);
   f.IMGminca.Visible = false;
   f.Pozadie.Top = 0;
   f.Pozadie.Left = 0;
@@ -96,14 +96,14 @@ void ResetCombatAndSteps(TForm1& f) {
 
 // Its Left is left to the enemy's first patrol tick, which centres the bar over the enemy.
 void FillHealthBar(TForm1& f) {
-  f.ZivotEnemy.LoadPicture(kHealthBarPicture);
+  f.ZivotEnemy.LoadPicture(f.files, kHealthBarPicture);
   f.ZivotEnemy.Width = kHealthFull;
   f.ZivotEnemy.Height = kHealthBarHeight;
   f.ZivotEnemy.Top = kHealthBarTop;
 }
 
 void ShowCoinCounter(TForm1& f) {
-  f.ImgMince.LoadPicture(kCoinIconPicture);
+  f.ImgMince.LoadPicture(f.files, kCoinIconPicture);
   f.ImgMince.Top = kCoinIconTop;
   f.ImgMince.Left = kCoinIconLeft;
   f.ImgMince.Width = kCoinIconWidth;

@@ -53,7 +53,7 @@ void CompleteLevel(TForm1& f) {
   // Level 1 is the last place on the journey: closing it ends the game, whatever else is open.
   if (LevelOpenAt(s, 1) == 0) {
     f.map.Visible = false;
-    f.black.LoadPicture(kEndPicture);
+    f.black.LoadPicture(f.files, kEndPicture);
     f.black.Width = kFormWidth;
     f.black.Height = kFormHeight;
     f.black.Top = 0;

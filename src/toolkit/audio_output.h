@@ -15,6 +15,8 @@ class AudioOutput {
   virtual void Close(int channel) = 0;
   // Starts the open device from its beginning and returns at once; a failure is silent.
   virtual void Play(int channel) = 0;
+  // Stops every sound and frees what the channels hold (the program's end). Never fails.
+  virtual void CloseAll() {}
 };
 
 // Plays nothing; used where no sound device exists.

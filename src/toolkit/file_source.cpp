@@ -42,13 +42,6 @@ std::vector<uint8_t> ReadFromDisk(const std::string& path, size_t limit, bool ra
   return bytes;
 }
 
-const FileSource& Disk() {
-  static const DiskFiles disk;
-  return disk;
-}
-
-const FileSource* current = nullptr;
-
 }  // namespace
 
 std::vector<uint8_t> DiskFiles::Read(const std::string& path) const { return ReadFromDisk(path, SIZE_MAX, true); }
@@ -69,11 +62,5 @@ std::vector<uint8_t> MemoryFiles::ReadHead(const std::string& path, size_t limit
   const std::vector<uint8_t>& all = it->second;
   return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(limit, all.size()))};
 }
-
-const FileSource& Files() { return current ? *current : Disk(); }
-
-UseFiles::UseFiles(const FileSource& source) : previous_(current) { current = &source; }
-
-UseFiles::~UseFiles() { current = previous_; }
 
 }  // namespace kl

@@ -1,5 +1,6 @@
 // Where the game's files are read from: the disk, rooted at the working directory, or files held in
-// memory for tests. Every picture and sound check reads through `Files()`.
+// memory for tests. The form is given one beside its sound output; every picture and sound check
+// reads through it.
 #pragma once
 
 #include <cstddef>
@@ -40,21 +41,6 @@ class MemoryFiles final : public FileSource {
 
  private:
   std::map<std::string, std::vector<uint8_t>> files_;
-};
-
-// The source every load reads through: the disk unless a `UseFiles` is alive.
-const FileSource& Files();
-
-// Reads through `source` while it lives, then through what was used before.
-class UseFiles {
- public:
-  explicit UseFiles(const FileSource& source);
-  ~UseFiles();
-  UseFiles(const UseFiles&) = delete;
-  UseFiles& operator=(const UseFiles&) = delete;
-
- private:
-  const FileSource* previous_;
 };
 
 // The full path the system would open for a relative name, as the error text shows it.

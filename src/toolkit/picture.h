@@ -23,13 +23,13 @@ struct Picture {
 
 using PicturePtr = std::shared_ptr<const Picture>;
 
-// Reads the file anew through `Files()` and decodes it by its extension (".bmp" or ".jpg").
+// Reads the file anew from `files` and decodes it by its extension (".bmp" or ".jpg").
 // Raises GameError with one of the picture error texts:
 //   Cannot open file "<full path>". <system reason>
 //   Bitmap image is not valid
 //   JPEG error #<libjpeg message code>
 //   Unknown picture file extension (.<ext>)
-PicturePtr LoadPictureFile(const std::string& path);
+PicturePtr LoadPictureFile(const FileSource& files, const std::string& path);
 
 // Decoders over bytes already read, for tests and tools.
 PicturePtr DecodeBitmap(const std::vector<uint8_t>& bytes);

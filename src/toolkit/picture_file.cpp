@@ -23,13 +23,13 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-PicturePtr LoadPictureFile(const std::string& path) {
+PicturePtr LoadPictureFile(const FileSource& files, const std::string& path) {
   std::string ext = Extension(path);
   std::string kind = Lower(ext);
   if (kind != "bmp" && kind != "jpg" && kind != "jpeg") {
     throw GameError("Unknown picture file extension (." + ext + ")");
   }
-  std::vector<uint8_t> bytes = Files().Read(path);
+  std::vector<uint8_t> bytes = files.Read(path);
   return kind == "bmp" ? DecodeBitmap(bytes) : DecodeJpeg(bytes);
 }
 

@@ -77,10 +77,10 @@ Verdict DecodeStart(const std::vector<uint8_t>& head) {
 
 }  // namespace
 
-void CheckSoundFile(const std::string& path) {
+void CheckSoundFile(const FileSource& files, const std::string& path) {
   size_t limit = kFirstHead;
   for (;;) {
-    const std::vector<uint8_t> head = Files().ReadHead(path, limit);
+    const std::vector<uint8_t> head = files.ReadHead(path, limit);
     if (head.empty()) throw GameError("The sound file \"" + path + "\" is empty");
     if (!StartsLikeMp3(head)) throw GameError("The sound file \"" + path + "\" is not MP3 data");
     const Verdict v = DecodeStart(head);
@@ -93,13 +93,13 @@ void CheckSoundFile(const std::string& path) {
   }
 }
 
-void PlaySound(SoundChannel& channel, AudioOutput& audio, const std::string& path) {
+void PlaySound(SoundChannel& channel, AudioOutput& audio, const FileSource& files, const std::string& path) {
   channel.FileName = path;
   if (channel.deviceOpen) {
     audio.Close(channel.index);
     channel.deviceOpen = false;
   }
-  CheckSoundFile(channel.FileName);
+  CheckSoundFile(files, channel.FileName);
   audio.Open(channel.index, channel.FileName);
   channel.deviceOpen = true;
   audio.Play(channel.index);

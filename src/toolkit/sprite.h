@@ -31,9 +31,9 @@ struct Sprite {
     return x >= Left && y >= Top && (int64_t)x < (int64_t)Left + Width && (int64_t)y < (int64_t)Top + Height;
   }
 
-  // Reads the file anew; on failure raises and keeps the old picture.
-  void LoadPicture(const std::string& file) {
-    picture = LoadPictureFile(file);
+  // Reads the file anew from `files`; on failure raises and keeps the old picture.
+  void LoadPicture(const FileSource& files, const std::string& file) {
+    picture = LoadPictureFile(files, file);
     pictureFile = file;
   }
 };

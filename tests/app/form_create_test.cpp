@@ -41,16 +41,15 @@ TEST_F(FormCreateTest, TheMapCoversTheWindowAndTheStateIsSet) {
 TEST(FormCreateWithoutMap, TheErrorIsReportedAndTheWindowStillWorks) {
   MemoryFiles files = GameFiles();
   ASSERT_TRUE(files.Remove(kMapPicture));
-  UseFiles useFiles(files);
   std::vector<std::string> errors;
   {
     RecordingAudio audio;
     ErrorReporter reporter("kladivo", nullptr, nullptr);
     reporter.onReport = [&](const std::string& shown, int64_t) { errors.push_back(shown); };
-    Game game(audio, reporter, nullptr);
+    Game game(audio, files, reporter, nullptr);
     game.Create();
-    ExpectStartState(game.form);
-    EXPECT_EQ(game.form.map.picture, nullptr);
+    ExpectStartState(GameProbe::Form(game));
+    EXPECT_EQ(GameProbe::Form(game).map.picture, nullptr);
   }
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "Cannot open file \"" + FullPath(kMapPicture) + "\". No such file or directory.");

@@ -35,15 +35,13 @@ bool RowDrawn(const Picture& p, int y) {
 }
 
 // The files the build made, read through the same door as the game's.
-struct GameFiles : ::testing::Test {
-  UseFiles useFiles{test::GameFiles()};
-};
+struct GameFiles : ::testing::Test {};
 
 TEST_F(GameFiles, EveryPictureLoadsAtItsSizeAndKind) {
   for (const PictureFile& file : AllPictureFiles()) {
     SCOPED_TRACE(file.name);
     ASSERT_TRUE(test::GameFiles().Has(file.name));
-    PicturePtr p = LoadPictureFile(file.name);
+    PicturePtr p = LoadPictureFile(test::GameFiles(), file.name);
     EXPECT_EQ(p->width, file.width);
     EXPECT_EQ(p->height, file.height);
     EXPECT_EQ(p->isBitmap, EndsWith(file.name, ".bmp"));
@@ -57,7 +55,7 @@ TEST_F(GameFiles, KeyedBitmapsAreNeitherAllKeyNorAllDrawn) {
   for (const PictureFile& file : AllPictureFiles()) {
     if (!file.keyed) continue;
     SCOPED_TRACE(file.name);
-    PicturePtr p = LoadPictureFile(file.name);
+    PicturePtr p = LoadPictureFile(test::GameFiles(), file.name);
     const uint32_t key = p->KeyColour();
     size_t keyCount = 0;
     for (uint32_t c : p->argb) keyCount += c == key;
@@ -72,7 +70,7 @@ TEST_F(GameFiles, OpaquePicturesAreNotFlat) {
   for (const PictureFile& file : AllPictureFiles()) {
     if (file.keyed) continue;
     SCOPED_TRACE(file.name);
-    PicturePtr p = LoadPictureFile(file.name);
+    PicturePtr p = LoadPictureFile(test::GameFiles(), file.name);
     double sum = 0, sum2 = 0;
     for (uint32_t c : p->argb) {
       const double v = ((c >> 16) & 0xFF) * 0.3 + ((c >> 8) & 0xFF) * 0.59 + (c & 0xFF) * 0.11;
@@ -94,13 +92,13 @@ TEST_F(GameFiles, ThingsOnTheGroundTouchTheirBottomRow) {
   }
   for (const std::string& name : grounded) {
     SCOPED_TRACE(name);
-    PicturePtr p = LoadPictureFile(name);
+    PicturePtr p = LoadPictureFile(test::GameFiles(), name);
     EXPECT_TRUE(RowDrawn(*p, p->height - 1) || RowDrawn(*p, p->height - 2));
   }
 }
 
 TEST_F(GameFiles, WalkingPosesDifferFromStandingAndLeftFromRight) {
-  auto load = [](Pose pose) { return LoadPictureFile(PoseFile(pose)); };
+  auto load = [](Pose pose) { return LoadPictureFile(test::GameFiles(), PoseFile(pose)); };
   const auto standR = load(Pose::StandingRight), walkR = load(Pose::WalkingRight);
   const auto standL = load(Pose::StandingLeft), walkL = load(Pose::WalkingLeft);
   EXPECT_NE(standR->argb, walkR->argb);

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 && std::fwrite(data + 1, 1, size - 1, f) != size - 1) std::abort();
   std::fclose(f);
   try {
-    kl::PicturePtr p = kl::LoadPictureFile(path);
+    static const kl::DiskFiles disk;
+    kl::PicturePtr p = kl::LoadPictureFile(disk, path);
     if (!kl::PictureSizeAllowed(p->width, p->height) || p->argb.size() != static_cast<size_t>(p->width) * p->height) {
       std::abort();
     }

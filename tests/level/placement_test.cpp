@@ -17,7 +17,8 @@ namespace {
 // A bare form: the placement needs sprites, state and the generator, not pictures or sounds.
 struct Board {
   RecordingAudio audio;
-  TForm1 f{audio};
+  MemoryFiles files;  // the placement reads no file
+  TForm1 f{audio, files};
   GameState& s = f.state;
   explicit Board(int level, uint32_t seed = 1) {
     SizeLike(f, level);

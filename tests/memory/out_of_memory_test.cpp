@@ -16,7 +16,6 @@ constexpr size_t kLarge = size_t(1) << 20;
 const std::vector<std::string> kOutOfMemoryOnce = {"Out of memory."};
 
 TEST(OutOfMemoryAtStart, TheMapIsReportedAndTheWindowStillTakesInput) {
-  UseFiles useFiles(GameFiles());
   std::vector<std::string> errors;
   RecordingAudio audio;
   ErrorReporter reporter("kladivo", nullptr, nullptr);
@@ -24,13 +23,13 @@ TEST(OutOfMemoryAtStart, TheMapIsReportedAndTheWindowStillTakesInput) {
     errors.push_back(shown);
     reporter.BoxClosed(now);
   };
-  Game game(audio, reporter, nullptr);
+  Game game(audio, GameFiles(), reporter, nullptr);
   {
     FailLargeAllocations fail(kLarge);
     game.Create();
   }
   EXPECT_EQ(errors, kOutOfMemoryOnce);
-  TForm1& f = game.form;
+  TForm1& f = GameProbe::Form(game);
   EXPECT_EQ(f.map.picture, nullptr);
   EXPECT_TRUE(f.window.Enabled);
   EXPECT_TRUE(f.map.Enabled);

@@ -8,7 +8,7 @@
 #include <random>
 #include <set>
 
-#include "app/game.h"
+#include "app/game_probe.h"
 #include "form/map_hot_areas.h"
 #include "platform/sdl/scene_snapshot.h"
 #include "platform/sdl/sdl_window.h"
@@ -221,9 +221,11 @@ TEST_P(PartialRepaint, EveryFrameIsTheOneAWholeRepaintGives) {
   ErrorReporter reporter{"kladivo", nullptr, nullptr};
   reporter.onReport = [&](const std::string&, int64_t now) { reporter.BoxClosed(now); };
   LetterText text;
-  Game game(audio, reporter, &text);
-  game.form.fixedSeed = GetParam().seed;
+  const DiskFiles files;  // the build's game folder is the working directory
+  Game game(audio, files, reporter, &text);
+  game.FixSeed(GetParam().seed);
   game.Create();
+  TForm1& form = GameProbe::Form(game);
 
   std::mt19937 random(GetParam().seed);
   Framebuffer shown, whole;
@@ -235,7 +237,7 @@ TEST_P(PartialRepaint, EveryFrameIsTheOneAWholeRepaintGives) {
   for (int64_t t = 0; t < GetParam().playMs;) {
     // Input between frames: a key most of the time, now and then the map's places.
     if (random() % 3 == 0) game.KeyDown(test::RandomKey(random, kSomeKeys));
-    if (game.form.map.Visible && random() % 8 == 0) {
+    if (form.map.Visible && random() % 8 == 0) {
       const HotArea& a = kHotAreas[random() % 5];
       game.MouseMove((a.xFrom + a.xTo) / 2, (a.yFrom + a.yTo) / 2);
       game.Click((a.xFrom + a.xTo) / 2, (a.yFrom + a.yTo) / 2);
@@ -245,19 +247,19 @@ TEST_P(PartialRepaint, EveryFrameIsTheOneAWholeRepaintGives) {
     game.RunTimersUntil(t);
 
     game.MeasureLabel();
-    const std::vector<SceneItem> order = game.form.DrawingOrder();
+    const std::vector<SceneItem> order = game.Scene();
     const std::vector<Area> parts = frames == 0 ? std::vector<Area>{Whole(shown)} : drawn.Changes(order, kW, kH);
     for (const Area& a : parts) game.Paint(shown, a);
     drawn.Take(order, kW, kH);
     if (!parts.empty() && !(parts.size() == 1 && parts[0] == Whole(shown))) ++partial;
     ++frames;
-    if (!game.form.map.Visible) screens.insert({game.form.state.CurrentLevel, game.form.state.ScreenNo});
+    if (!form.map.Visible) screens.insert({form.state.CurrentLevel, form.state.ScreenNo});
 
     game.Paint(whole);
     if (shown.px != whole.px) {
       size_t n = 0;
       while (shown.px[n] == whole.px[n]) ++n;
-      FAIL() << "at " << t << " ms, level " << game.form.state.CurrentLevel << " screen " << game.form.state.ScreenNo
+      FAIL() << "at " << t << " ms, level " << form.state.CurrentLevel << " screen " << form.state.ScreenNo
              << ": the frame differs first at (" << n % kW << "," << n / kW << ")";
     }
   }

@@ -22,6 +22,9 @@
 namespace kl {
 namespace {
 
+// These tests read real files from a scratch folder.
+const DiskFiles mixerDisk;
+
 namespace fs = std::filesystem;
 using namespace test;
 
@@ -308,7 +311,8 @@ TEST_F(MixerTest, DamagedSoundsShowTheReplaysTextsOnTheEffectAndMusicChannels) {
     if (k.damage != Damage::Missing) WriteBytes(name, Damaged(k.damage, good, WavBytes()));
     for (int index : {0, MixerAudio::kStreamedChannel}) {
       SoundChannel channel{"MP" + std::to_string(index + 1), index, "", false};
-      EXPECT_EQ(Shown([&] { PlaySound(channel, *output, name); }), SoundErrorFor(k.damage, name, FullPath(name)))
+      EXPECT_EQ(Shown([&] { PlaySound(channel, *output, mixerDisk, name); }),
+                SoundErrorFor(k.damage, name, FullPath(name)))
           << channel.name;
       EXPECT_EQ(channel.deviceOpen, k.damage == Damage::CutInHalf) << channel.name;
     }
@@ -351,7 +355,7 @@ TEST_F(MixerTest, EverySoundTheCheckPassesTheMixerOpens) {
   for (const auto& [what, bytes] : files) {
     const fs::path path = dir / "sweep.mp3";
     WriteBytes(path, bytes);
-    const std::string checked = Shown([&] { CheckSoundFile(path.string()); });
+    const std::string checked = Shown([&] { CheckSoundFile(mixerDisk, path.string()); });
     if (!checked.empty()) continue;
     ++passed;
     for (int index : {0, MixerAudio::kStreamedChannel}) {

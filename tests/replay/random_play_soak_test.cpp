@@ -40,7 +40,6 @@ class RandomPlay : public ::testing::TestWithParam<SoakRun> {
   }
 
   MemoryFiles files = GameFiles();
-  UseFiles useFiles{files};
 };
 
 // Keys weighted towards walking right and jumping, so that screens and levels go by.
@@ -119,10 +118,10 @@ TEST_P(RandomPlay, KeepsItsInvariantsAndReportsNoErrorOnEveryTick) {
       broken = "\"" + shown + "\" " + std::to_string(times.size()) + " times in a second";
     }
   };
-  Game game(audio, reporter, nullptr);
-  game.form.fixedSeed = run.seed;
+  Game game(audio, files, reporter, nullptr);
+  game.FixSeed(run.seed);
   game.Create();
-  TForm1& f = game.form;
+  TForm1& f = GameProbe::Form(game);
 
   const int64_t end = int64_t(run.minutes) * 60 * 1000;
   int levelsStarted = 0, screensSeen = 1;

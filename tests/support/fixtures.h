@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/game.h"
+#include "app/game_probe.h"
 #include "replay.h"
 #include "support/game_files.h"
 
@@ -39,13 +39,12 @@ class RecordingAudio : public AudioOutput {
 // It reads its own copy of the game's files, so a test may take one away (`files.Remove`).
 struct GameFixture : ::testing::Test {
   MemoryFiles files;
-  UseFiles useFiles{files};
   RecordingAudio audio;
   std::vector<std::string> errors;  // as shown to the player
   ErrorReporter reporter{"kladivo", nullptr, nullptr};
-  Game game{audio, reporter, nullptr};
-  TForm1& f = game.form;
-  GameState& s = game.form.state;
+  Game game{audio, files, reporter, nullptr};
+  TForm1& f = GameProbe::Form(game);
+  GameState& s = f.state;
 
   GameFixture() : GameFixture(GameFiles()) {}
   // A game that starts on a copy of other files, e.g. another test's after it took one away.
@@ -54,7 +53,7 @@ struct GameFixture : ::testing::Test {
       errors.push_back(shown);
       reporter.BoxClosed(now);
     };
-    game.form.fixedSeed = 1;
+    game.FixSeed(1);
     game.Create();
   }
 };
@@ -93,11 +92,10 @@ inline int32_t Field(const Json& dump, const char* name) { return dump["GameStat
 
 // Runs the script on the build's files, or on other files (e.g. a copy with one damaged).
 inline ReplayResult Replay(const std::string& script, const FileSource& source = GameFiles()) {
-  UseFiles useFiles(source);
   std::istringstream in(script);
   std::ostringstream out, err;
   ReplayResult r;
-  r.status = RunReplay(in, out, err, "kladivo-replay");
+  r.status = RunReplay(in, out, err, "kladivo-replay", source);
   r.err = err.str();
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) r.lines.push_back(Json::parse(line));

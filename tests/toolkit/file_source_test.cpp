@@ -1,8 +1,9 @@
-// The two file sources read alike, fail with the same text, and every load goes through the one in use.
+// The two file sources read alike, fail with the same text, and every load goes through the one it is given.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "form/common_files.h"
 #include "support/fixtures.h"
 #include "support/picture_files.h"
 #include "toolkit/error.h"
@@ -88,26 +89,36 @@ TEST_F(BothSources, AFolderFailsAWholeReadButGivesAnEmptyHead) {
   EXPECT_EQ(disk.ReadHead(folder, 4096), std::vector<uint8_t>{});
 }
 
-TEST_F(BothSources, LoadsReadThroughTheSourceInUseUntilItEnds) {
-  MemoryFiles outer, inner;
-  outer.Put("a.bmp", BitmapBytes(1, 1, Solid(1, 1, 0xFF112233)));
-  inner.Put("a.bmp", BitmapBytes(2, 1, Solid(2, 1, 0xFF445566)));
-  inner.Put("tune.mp3", {});
-  const FileSource* before = &Files();
-  {
-    UseFiles useOuter(outer);
-    EXPECT_EQ(LoadPictureFile("a.bmp")->At(0, 0), 0xFF112233u);
-    {
-      UseFiles useInner(inner);
-      EXPECT_EQ(&Files(), &inner);
-      EXPECT_EQ(LoadPictureFile("a.bmp")->width, 2);
-      EXPECT_EQ(ErrorOf([] { CheckSoundFile("tune.mp3"); }), "The sound file \"tune.mp3\" is empty");
-    }
-    EXPECT_EQ(&Files(), &outer);
-    EXPECT_EQ(ErrorOf([] { CheckSoundFile("tune.mp3"); }),
-              "Cannot open file \"" + FullPath("tune.mp3") + "\". No such file or directory");
-  }
-  EXPECT_EQ(&Files(), before);
+TEST(FileSourceInUse, PicturesAndSoundsReadThroughTheSourceTheyAreGiven) {
+  MemoryFiles one, two;
+  one.Put("a.bmp", BitmapBytes(1, 1, Solid(1, 1, 0xFF112233)));
+  two.Put("a.bmp", BitmapBytes(2, 1, Solid(2, 1, 0xFF445566)));
+  two.Put("tune.mp3", {});
+  EXPECT_EQ(LoadPictureFile(one, "a.bmp")->At(0, 0), 0xFF112233u);
+  EXPECT_EQ(LoadPictureFile(two, "a.bmp")->width, 2);
+  EXPECT_EQ(ErrorOf([&] { CheckSoundFile(two, "tune.mp3"); }), "The sound file \"tune.mp3\" is empty");
+  EXPECT_EQ(ErrorOf([&] { CheckSoundFile(one, "tune.mp3"); }),
+            "Cannot open file \"" + FullPath("tune.mp3") + "\". No such file or directory");
+}
+
+// Two games side by side, each on its own files: one without the map reports it, the other not.
+TEST(FileSourceInUse, EachGameReadsItsOwnFiles) {
+  MemoryFiles withoutMap = GameFiles();
+  ASSERT_TRUE(withoutMap.Remove(kMapPicture));
+  RecordingAudio audio;
+  std::vector<std::string> errors;
+  ErrorReporter reporter("kladivo", nullptr, nullptr);
+  reporter.onReport = [&](const std::string& shown, int64_t now) {
+    errors.push_back(shown);
+    reporter.BoxClosed(now);
+  };
+  Game whole(audio, GameFiles(), reporter, nullptr), lacking(audio, withoutMap, reporter, nullptr);
+  whole.Create();
+  EXPECT_TRUE(errors.empty());
+  lacking.Create();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(kMapPicture), std::string::npos) << errors[0];
+  EXPECT_NE(GameProbe::Form(whole).map.picture, nullptr);
 }
 
 }  // namespace

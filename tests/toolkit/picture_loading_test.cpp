@@ -8,9 +8,12 @@
 namespace kl::test {
 namespace {
 
+// These tests read real files from a scratch folder.
+const DiskFiles pictureDisk;
+
 std::string ErrorOf(const std::string& path) {
   try {
-    LoadPictureFile(path);
+    LoadPictureFile(pictureDisk, path);
   } catch (const GameError& e) {
     return e.what();
   }
@@ -24,12 +27,12 @@ struct PictureFiles : ::testing::Test {
 };
 
 TEST_F(PictureFiles, BitmapsAndJpegsLoadByTheirExtension) {
-  auto b = LoadPictureFile(dir.Write("a.bmp", bmp));
+  auto b = LoadPictureFile(pictureDisk, dir.Write("a.bmp", bmp));
   EXPECT_TRUE(b->isBitmap);
   EXPECT_EQ(b->width, 3);
   EXPECT_EQ(b->height, 2);
   EXPECT_EQ(b->At(2, 1), 0xFF123456u);
-  auto j = LoadPictureFile(dir.Write("a.jpg", jpg));
+  auto j = LoadPictureFile(pictureDisk, dir.Write("a.jpg", jpg));
   EXPECT_FALSE(j->isBitmap);
   EXPECT_EQ(j->width, 16);
   EXPECT_NEAR(static_cast<int>(j->At(8, 8) & 0xFF), 0x80, 2);
@@ -37,7 +40,7 @@ TEST_F(PictureFiles, BitmapsAndJpegsLoadByTheirExtension) {
 
 TEST_F(PictureFiles, BitmapRowsAreReadBottomUp) {
   std::vector<uint32_t> px = {0xFF0000FF, 0xFF00FF00};  // top row blue, bottom row green (1 x 2)
-  auto p = LoadPictureFile(dir.Write("rows.bmp", BitmapBytes(1, 2, px)));
+  auto p = LoadPictureFile(pictureDisk, dir.Write("rows.bmp", BitmapBytes(1, 2, px)));
   EXPECT_EQ(p->At(0, 0), 0xFF0000FFu);
   EXPECT_EQ(p->KeyColour(), 0xFF00FF00u);
 }
@@ -74,10 +77,10 @@ TEST_F(PictureFiles, ARelativeNameIsShownWithItsFullPath) {
 
 TEST_F(PictureFiles, ASpriteKeepsItsPictureWhenALoadFails) {
   Sprite s;
-  s.LoadPicture(dir.Write("good.bmp", bmp));
+  s.LoadPicture(pictureDisk, dir.Write("good.bmp", bmp));
   auto before = s.picture;
   const std::string name = s.pictureFile;
-  EXPECT_THROW(s.LoadPicture(dir.Write("bad.bmp", {1, 2, 3})), GameError);
+  EXPECT_THROW(s.LoadPicture(pictureDisk, dir.Write("bad.bmp", {1, 2, 3})), GameError);
   EXPECT_EQ(s.picture, before);
   EXPECT_EQ(s.pictureFile, name);
 }
@@ -85,9 +88,9 @@ TEST_F(PictureFiles, ASpriteKeepsItsPictureWhenALoadFails) {
 TEST_F(PictureFiles, APictureIsReadAnewAtEveryLoad) {
   const std::string path = dir.Write("changing.bmp", bmp);
   Sprite s;
-  s.LoadPicture(path);
+  s.LoadPicture(pictureDisk, path);
   dir.Write("changing.bmp", BitmapBytes(3, 2, Solid(3, 2, 0xFF00AA00)));
-  s.LoadPicture(path);
+  s.LoadPicture(pictureDisk, path);
   EXPECT_EQ(s.picture->At(0, 0), 0xFF00AA00u);
 }
 

@@ -10,6 +10,9 @@
 namespace kl::test {
 namespace {
 
+// These tests read real files from a scratch folder.
+const DiskFiles soundDisk;
+
 // A fifth of a second of a tone, encoded as the generator encodes the game's sounds.
 std::vector<uint8_t> Mp3Bytes() {
   std::vector<float> tone(44100 / 5);
@@ -42,9 +45,9 @@ struct Channels : ::testing::Test {
 
 TEST_F(Channels, ANewSoundClosesTheOldDeviceThenOpensAndPlays) {
   const std::string a = dir.Write("a.mp3", Mp3Bytes()), b = dir.Write("b.mp3", Mp3Bytes());
-  PlaySound(ch, audio, a);
+  PlaySound(ch, audio, soundDisk, a);
   EXPECT_TRUE(audio.closed.empty());  // nothing open yet
-  PlaySound(ch, audio, b);
+  PlaySound(ch, audio, soundDisk, b);
   EXPECT_EQ(audio.closed, (std::vector<int>{5}));
   EXPECT_EQ(audio.opened, (std::vector<std::pair<int, std::string>>{{5, a}, {5, b}}));
   EXPECT_EQ(ch.FileName, b);
@@ -52,9 +55,9 @@ TEST_F(Channels, ANewSoundClosesTheOldDeviceThenOpensAndPlays) {
 }
 
 TEST_F(Channels, AFailedOpenLeavesTheChannelClosedAndSilent) {
-  PlaySound(ch, audio, dir.Write("a.mp3", Mp3Bytes()));
+  PlaySound(ch, audio, soundDisk, dir.Write("a.mp3", Mp3Bytes()));
   const std::string missing = (dir.path / "gone.mp3").string();
-  EXPECT_THROW(PlaySound(ch, audio, missing), GameError);
+  EXPECT_THROW(PlaySound(ch, audio, soundDisk, missing), GameError);
   EXPECT_EQ(audio.closed, (std::vector<int>{5}));  // the old sound was stopped first
   EXPECT_EQ(audio.opened.size(), 1u);
   EXPECT_FALSE(ch.deviceOpen);
@@ -84,7 +87,7 @@ TEST_F(Channels, EveryFileIsCheckedBeforeItOpens) {
   for (const Case& k : cases) {
     std::string got;
     try {
-      CheckSoundFile(k.file);
+      CheckSoundFile(soundDisk, k.file);
     } catch (const GameError& e) {
       got = e.what();
     }

@@ -49,7 +49,8 @@ struct Sheet {
 }  // namespace
 
 void WriteContactSheet(const std::string& out, const std::string& folder) {
-  auto load = [&](const std::string& name) { return LoadPictureFile(folder + "/" + name); };
+  const DiskFiles disk;
+  auto load = [&](const std::string& name) { return LoadPictureFile(disk, folder + "/" + name); };
   const int gap = 16, sceneW = 1200, sceneH = 580;
   const std::vector<PictureFile> files = AllPictureFiles();
 

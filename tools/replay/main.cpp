@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  const kl::DiskFiles files;  // rooted at the working directory, as the game's
   if (argc > 2) {
     std::cerr << "usage: kladivo-replay [SCRIPT]\n";
     return 2;
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
       std::cerr << "kladivo-replay: cannot read " << argv[1] << "\n";
       return 2;
     }
-    return kl::RunReplay(in, std::cout, std::cerr, argv[0]);
+    return kl::RunReplay(in, std::cout, std::cerr, argv[0], files);
   }
-  return kl::RunReplay(std::cin, std::cout, std::cerr, argv[0]);
+  return kl::RunReplay(std::cin, std::cout, std::cerr, argv[0], files);
 }

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/game.h"
+#include "app/game_probe.h"
 #include "form/map_hot_areas.h"
 #include "state/game_state_fields.h"
 #include "toolkit/error.h"
@@ -147,12 +147,14 @@ void SetValue(TForm1& f, const std::string& name, const std::string& value) {
 
 }  // namespace
 
-int RunReplay(std::istream& script, std::ostream& out, std::ostream& err, const std::string& programName) {
+int RunReplay(std::istream& script, std::ostream& out, std::ostream& err, const std::string& programName,
+              const FileSource& files) {
   const TimerQueue* clock = nullptr;
   RecordingAudio audio(out, clock);
   ErrorReporter reporter(BoxTitle(programName), nullptr, nullptr);
-  Game game(audio, reporter, nullptr);
-  clock = &game.form.timers;
+  Game game(audio, files, reporter, nullptr);
+  TForm1& form = GameProbe::Form(game);
+  clock = &form.timers;
   // In the replay every box counts as closed at once, so every error is reported and printed.
   reporter.onReport = [&](const std::string& shown, int64_t now) {
     out << Json{{"t", now}, {"error", shown}}.dump() << "\n";
@@ -177,7 +179,7 @@ int RunReplay(std::istream& script, std::ostream& out, std::ostream& err, const 
       };
       if (cmd == "seed") {
         need(1);
-        game.form.fixedSeed = static_cast<uint32_t>(ParseInt(w[1], 0, UINT32_MAX));
+        game.FixSeed(static_cast<uint32_t>(ParseInt(w[1], 0, UINT32_MAX)));
       } else if (cmd == "wait") {
         need(1);
         game.RunTimersUntil(game.Now() + ParseInt(w[1], 0, INT32_MAX));
@@ -194,13 +196,13 @@ int RunReplay(std::istream& script, std::ostream& out, std::ostream& err, const 
                    static_cast<int32_t>(ParseInt(w[2], INT32_MIN, INT32_MAX)));
       } else if (cmd == "set") {
         need(2);
-        SetValue(game.form, w[1], w[2]);
+        SetValue(form, w[1], w[2]);
       } else if (cmd == "tables") {
         need(0);
         out << Tables().dump() << "\n";
       } else if (cmd == "dump") {
         need(0);
-        out << DumpState(game.form).dump() << "\n";
+        out << DumpState(form).dump() << "\n";
       } else {
         throw ScriptError{"unknown command: " + cmd};
       }

@@ -6,9 +6,13 @@
 #include <ostream>
 #include <string>
 
+#include "toolkit/file_source.h"
+
 namespace kl {
 
-// Runs the script; returns the exit status (0, or 2 after a bad script line, which is named on `err`).
-int RunReplay(std::istream& script, std::ostream& out, std::ostream& err, const std::string& programName);
+// Runs the script on the game's files in `files`; returns the exit status (0, or 2 after a bad
+// script line, which is named on `err`).
+int RunReplay(std::istream& script, std::ostream& out, std::ostream& err, const std::string& programName,
+              const FileSource& files);
 
 }  // namespace kl

@@ -27,7 +27,7 @@ EventLoop::EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const
       window_(window),
       box_(box),
       clock_(clock),
-      outerSizeSets_(game.form.window.OuterSizeSets),
+      outerSizeSets_(game.OuterSizeRequests()),
       presentEndEvent_(SDL_RegisterEvents(1)),
       handOff_([&window](const std::vector<Area>& parts) { return window.Present(parts); },
                [type = presentEndEvent_] {
@@ -72,8 +72,8 @@ void EventLoop::Run() {
       frameSettled_ = window_.Fitted() || now > kFitFrameForMs;
     }
     // The level set-up sets the window's outer size again, over any size the player gave it.
-    if (game_.form.window.OuterSizeSets != outerSizeSets_) {
-      outerSizeSets_ = game_.form.window.OuterSizeSets;
+    if (game_.OuterSizeRequests() != outerSizeSets_) {
+      outerSizeSets_ = game_.OuterSizeRequests();
       handOff_.WaitIdle();
       window_.RestoreOuterSize();
       exposed_ = true;
@@ -184,7 +184,7 @@ bool EventLoop::Repaint() {
     TakePresentEnd();
     const int w = window_.ClientWidth(), h = window_.ClientHeight();
     game_.MeasureLabel();
-    const auto order = game_.form.DrawingOrder();
+    const auto order = game_.Scene();
     dirty_ = false;
     std::vector<Area> parts;
     if (exposed_ || fb_.width != w || fb_.height != h) {

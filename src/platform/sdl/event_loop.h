@@ -81,7 +81,7 @@ class EventLoop {
   Clock::duration framePeriod_{};
   Clock::time_point nextFrameAt_{}, lastShownAt_{};
   bool frameSettled_ = false;
-  uint32_t outerSizeSets_;  // the form's count of outer-size settings the window has followed
+  uint32_t outerSizeSets_;  // the game's outer-size requests the window has followed
   FrameStats stats_;
   bool measure_ = false;
   uint32_t presentEndEvent_;  // pushed by the present thread when a waiting frame may go

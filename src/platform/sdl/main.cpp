@@ -18,8 +18,6 @@
 #include "app/command_line.h"
 #include "app/game.h"
 #include "app/version.h"
-#include "form/common_files.h"
-#include "form/layout.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -30,7 +28,7 @@
 
 namespace {
 
-void ApplyTestSeed(kl::TForm1& form) {
+void ApplyTestSeed(kl::Game& game) {
   const char* seed = std::getenv("KLADIVO_TEST_SEED");
   if (!seed || !*seed) return;
   char* end = nullptr;
@@ -39,7 +37,7 @@ void ApplyTestSeed(kl::TForm1& form) {
     std::cerr << "kladivo: KLADIVO_TEST_SEED is not a number from 0 to 4294967295; ignored" << std::endl;
     return;
   }
-  form.fixedSeed = static_cast<uint32_t>(n);
+  game.FixSeed(static_cast<uint32_t>(n));
 }
 
 double Percentile(std::vector<float> v, double q) {
@@ -50,7 +48,7 @@ double Percentile(std::vector<float> v, double q) {
 }
 
 // One line per figure, "kladivo-stats NAME VALUES...", for bench/run.sh to read.
-void PrintFrameStats(const kl::FrameStats& s, const kl::TimerQueue& timers) {
+void PrintFrameStats(const kl::FrameStats& s, const std::vector<kl::TimerFigures>& timers) {
   std::cerr << "kladivo-stats frames composed " << s.composed << " shown " << s.presented << " skipped " << s.skipped
             << " waited " << s.waited << "\n"
             << "kladivo-stats loop passes " << s.passes << "\n"
@@ -59,9 +57,8 @@ void PrintFrameStats(const kl::FrameStats& s, const kl::TimerQueue& timers) {
             << "kladivo-stats present-ms median " << Percentile(s.showMs, 0.5) << " p95 " << Percentile(s.showMs, 0.95)
             << "\n"
             << "kladivo-stats first-frame-unix-ms " << s.firstShownUnixMs << "\n";
-  for (const kl::Timer* t : timers.Timers()) {
-    std::cerr << "kladivo-stats timer " << t->Name() << " ticks " << t->Ticks() << " missed " << t->MissedPeriods()
-              << "\n";
+  for (const kl::TimerFigures& t : timers) {
+    std::cerr << "kladivo-stats timer " << t.name << " ticks " << t.ticks << " missed " << t.missed << "\n";
   }
   std::cerr << std::flush;
 }
@@ -111,7 +108,8 @@ int main(int argc, char** argv) {
   {
     std::unique_ptr<kl::AudioOutput> audio = kl::OpenSoundOutput(std::cerr);
     kl::TtfText text;
-    kl::GameWindow window(kl::kFormCaption, kl::kFormLeft, kl::kFormTop, kl::kFormWidth, kl::kFormHeight);
+    const kl::WindowDesign design = kl::Game::DesignedWindow();
+    kl::GameWindow window(design.caption, design.left, design.top, design.width, design.height);
     if (!window.ok()) {
       status = 1;
     } else {
@@ -122,8 +120,9 @@ int main(int argc, char** argv) {
       kl::ErrorReporter reporter(kl::BoxTitle(argv[0]), &boxes, &std::cerr);
       boxes.onClosed = [&reporter, &clock] { reporter.BoxClosed(clock.Now()); };
       {
-        kl::Game game(*audio, reporter, &text);
-        ApplyTestSeed(game.form);
+        const kl::DiskFiles files;
+        kl::Game game(*audio, files, reporter, &text);
+        ApplyTestSeed(game);
         game.Create();
         window.ShowFitted();
         boxes.OwnerShown();
@@ -131,9 +130,9 @@ int main(int argc, char** argv) {
         const bool stats = std::getenv("KLADIVO_FRAME_STATS") != nullptr;
         loop.Measure(stats);
         loop.Run();
-        if (stats) PrintFrameStats(loop.Stats(), game.form.timers);
+        if (stats) PrintFrameStats(loop.Stats(), game.TimerStatistics());
         // Closing the window ends every sound still playing.
-        if (auto* mixer = dynamic_cast<kl::MixerAudio*>(audio.get())) mixer->CloseAll();
+        audio->CloseAll();
       }
     }
     audio.reset();

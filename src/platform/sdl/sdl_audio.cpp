@@ -51,7 +51,7 @@ MixerAudio::MixerAudio() {
 }
 
 MixerAudio::~MixerAudio() {
-  CloseAll();
+  MixerAudio::CloseAll();
   if (silentChunk_) Mix_FreeChunk(silentChunk_);
 }
 

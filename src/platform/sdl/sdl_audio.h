@@ -31,8 +31,7 @@ class MixerAudio : public AudioOutput {
   void Open(int channel, const std::string& path) override;
   void Close(int channel) override;
   void Play(int channel) override;
-  // Halts every channel and frees what it holds (the program's end).
-  void CloseAll();
+  void CloseAll() override;
 
  private:
   int rate_ = 0, channels_ = 0;
