@@ -1,9 +1,26 @@
 #!/usr/bin/env bash
 # Builds kladivo (installing what is missing) and runs every test: the unit and replay tests, the
-# same tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and the end-to-end suite
-# that plays the real game in a virtual X display.
+# same tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers, the
+# end-to-end suite that plays the real game in a virtual X display, the benchmark's check and the
+# house style.
+#
+# Usage: ./test.sh [STAGE]   with no STAGE, every stage; with one, only that stage (and the
+# release build it needs), for a quick loop:
+#   unit      the unit and replay tests (ctest in build/)
+#   sanitize  the same tests compiled by clang under the sanitizers, in build-sanitize/
+#   fuzz      each fuzz target of the picture decoders for 20 s
+#   e2e       the end-to-end suite on the real game in a virtual display
+#   bench     the benchmark in its short check mode
+#   style     clang-format and shellcheck over the checked-in files (no build)
 set -euo pipefail
 cd "$(dirname "$0")"
+
+stages="unit sanitize fuzz e2e bench style"
+only=${1:-}
+if (($# > 1)) || [[ -n "$only" && " $stages " != *" $only "* ]]; then
+  echo "usage: ./test.sh [STAGE], STAGE one of: $stages" >&2
+  exit 2
+fi
 
 # Each phase's wall time and the CPU time of what it ran (user + system, every process it waited
 # for), printed as a table when the run ends, green or red. On a shared machine the wall time
@@ -43,6 +60,7 @@ lane() {
   local name=$1 fn=$2
   lanes+=("$name")
   (
+    # shellcheck disable=SC2154  # status is set inside the trap itself
     trap 'status=$?; phase ""; echo "$status" >"$stats/$name.status"' EXIT
     lane_name=$name phase_name=""
     "$fn"
@@ -60,19 +78,12 @@ lanes_passed() {
   ((ok))
 }
 
-phase "Installing what is missing, and the release build"
-scripts/setup.sh --tests
-jobs=$(nproc 2>/dev/null || echo 2)
-phase ""
-
-# After the build, two lanes side by side. The end-to-end suite and the benchmark run in real
-# time and mostly wait on the game's own clock; the checks lane takes the CPU they leave, at the
-# lowest priority, so that the game on the virtual display still gets the CPU when it asks.
-checks() {
-  renice -n 19 -p "$BASHPID" >/dev/null
+# The stages, each on its own.
+stage_unit() {
   phase "Unit and replay tests"
   (cd build && ctest --output-on-failure -j"$jobs")
-
+}
+stage_sanitize() {
   phase "The build under AddressSanitizer and UndefinedBehaviorSanitizer"
   # The same sources, compiled by clang: in under half of gcc's time, and a second compiler's
   # view of the code. It takes the files the release tree's generator made (the generator's own
@@ -89,16 +100,52 @@ checks() {
   cmake --build build-sanitize -j"$jobs"
   phase "The same tests under the sanitizers"
   (cd build-sanitize && ctest --output-on-failure -j"$jobs")
-
+}
+stage_fuzz() {
   phase "Fuzzing the picture decoders, 20 s a target"
   scripts/fuzz.sh 20
 }
-real_time() {
+stage_e2e() {
   phase "End to end: the real game in a virtual display"
   tests/e2e/run.sh build
-
+}
+stage_bench() {
   phase "The benchmark in its short check mode (it runs; its figures are not judged)"
   bench/run.sh build --check
+}
+stage_style() {
+  phase "The house style: clang-format and shellcheck"
+  scripts/check-style.sh
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+if [[ "$only" == style ]]; then
+  stage_style
+  exit
+fi
+
+phase "Installing what is missing, and the release build"
+scripts/setup.sh --tests
+phase ""
+
+if [[ -n "$only" ]]; then
+  "stage_$only"
+  exit
+fi
+
+# After the build, two lanes side by side. The end-to-end suite and the benchmark run in real
+# time and mostly wait on the game's own clock; the checks lane takes the CPU they leave, at the
+# lowest priority, so that the game on the virtual display still gets the CPU when it asks.
+checks() {
+  renice -n 19 -p "$BASHPID" >/dev/null
+  stage_style
+  stage_unit
+  stage_sanitize
+  stage_fuzz
+}
+real_time() {
+  stage_e2e
+  stage_bench
 }
 lane checks checks
 lane play real_time

@@ -8,7 +8,8 @@
 #     how often the game wakes; ten starts; the floor program under the same loads, and idle.
 #   --check (for the test suite, about 20 s): every step for a few seconds, only to show that the
 #     benchmark works; its figures mean nothing and nothing is asserted about them.
-# Writes the table to stdout and to BUILD_DIR/bench/table.txt, the raw figures to BUILD_DIR/bench/figures.txt.
+# Writes the table to stdout and to BUILD_DIR/bench/table.txt, the raw figures to BUILD_DIR/bench/figures.txt;
+# a full run also writes the table into docs/PERFORMANCE.md (its bench block), ready to commit.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ $# -lt 1 || $# -gt 2 || ( $# -eq 2 && "$2" != "--check" ) ]]; then
@@ -252,6 +253,7 @@ measure_starts() {
   return 0
 }
 
+load_before=$(cut -d' ' -f1 /proc/loadavg)
 echo "bench: display $DISPLAY; $PLAY_S s plays, $IDLE_S s idle, $STARTS starts; load before: $(uptime)" >&2
 failed=0
 measure_starts game "$build/kladivo" Form1 || failed=1
@@ -274,6 +276,12 @@ echo "bench: load after: $(uptime)" >&2
 mkdir -p "$build/bench"
 cp "$results" "$build/bench/figures.txt"
 python3 "$here/table.py" "$results" | tee "$build/bench/table.txt"
+if ((!check && !failed)); then  # a run with a failed step leaves the page as it was
+  about="Written by \`bench/run.sh build\` on $(date -u '+%Y-%m-%d %H:%M') UTC at commit"
+  about+=" $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown), on $(nproc) cores;"
+  about+=" load average $load_before before, $(cut -d' ' -f1 /proc/loadavg) after."
+  python3 "$here/performance_page.py" "$here/../docs/PERFORMANCE.md" "$build/bench/table.txt" "$about" || failed=1
+fi
 if ((failed)); then
   echo "bench: a step failed (see above)" >&2
   exit 1

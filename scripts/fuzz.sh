@@ -29,7 +29,11 @@ cmake --build build-fuzz -j"$jobs" --target "${targets[@]/#/fuzz_}"
 # Every target gets its own seconds, all of them side by side (one core each on a machine of two).
 pids=()
 # A run stopped early (Ctrl-C, a failed step) takes its fuzzers with it.
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+stop_fuzzers() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+}
+trap stop_fuzzers EXIT
 for target in "${targets[@]}"; do
   seeds=build-fuzz/seeds/$target
   corpus=build-fuzz/corpus/$target

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Starts a virtual X display for the end-to-end suite and the benchmark. Source it, then call
 #   start_xvfb LOG FIRST LAST
 # which starts Xvfb on the first free display number in FIRST..LAST and sets $xvfb_display
@@ -21,6 +22,7 @@ start_xvfb() {
     for _ in $(seq 200); do
       kill -0 "$pid" 2>/dev/null || break
       if [[ "$(tr -d ' ' 2>/dev/null </tmp/.X$n-lock)" == "$pid" ]] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        # shellcheck disable=SC2034  # read by the script that sourced this one
         xvfb_display=":$n" xvfb_pid=$pid
         return 0
       fi

@@ -20,8 +20,8 @@ namespace kl {
   X(uint8_t, StepOffLeft)                                                                            \
   X(uint8_t, StepOffRight)                                                                           \
   X(int32_t, StepOffTicks)                                                                           \
-  /* A hammer hit or a screen advance put the character on the ground while the drop's watch */     \
-  /* ran: the watch's next tick ends it there, even under a jump or bounce that has risen since. */   \
+  /* A hammer hit or a screen advance put the character on the ground while the drop's watch */      \
+  /* ran: the watch's next tick ends it there, even under a jump or bounce that has risen since. */  \
   X(uint8_t, PutDownOnWall)                                                                          \
   X(int32_t, EnemyBaseX)                                                                             \
   X(int32_t, EnemyPlaced)                                                                            \

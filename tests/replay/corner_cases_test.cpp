@@ -57,13 +57,18 @@ std::vector<Case> Cases() {
   const std::string bounceOffTheWallAt1145 =
       "wait 1005\nset murik.Left 900\nset Postava.Left 1145\nset Postava.Top 362\nset OnWall 1\n"
       "set WallLanded 1\nset StepOffTicks 5\nset JumpBaseTop 302\nset Bouncing 1\n";
-  const std::vector<Check> advancedOffTheWall = {
-      {0, "/GameState/ScreenNo", 2},         {0, "/sprites/Postava/Left", 10},
-      {0, "/sprites/Postava/Top", 402},      {0, "/GameState/OnWall", 0},
-      {0, "/GameState/Bouncing", 1},         {0, "/sprites/Postava/Picture", walkingLeft},
-      {1, "/sprites/Postava/Top", 347},      {1, "/GameState/BounceFalling", 1},  // 150 ticks on
-      {2, "/GameState/Bouncing", 0},         {2, "/sprites/Postava/Top", 402},
-      {2, "/sprites/Postava/Picture", standingRight}, {2, "/GameState/StepOffLeft", 0}};
+  const std::vector<Check> advancedOffTheWall = {{0, "/GameState/ScreenNo", 2},
+                                                 {0, "/sprites/Postava/Left", 10},
+                                                 {0, "/sprites/Postava/Top", 402},
+                                                 {0, "/GameState/OnWall", 0},
+                                                 {0, "/GameState/Bouncing", 1},
+                                                 {0, "/sprites/Postava/Picture", walkingLeft},
+                                                 {1, "/sprites/Postava/Top", 347},
+                                                 {1, "/GameState/BounceFalling", 1},  // 150 ticks on
+                                                 {2, "/GameState/Bouncing", 0},
+                                                 {2, "/sprites/Postava/Top", 402},
+                                                 {2, "/sprites/Postava/Picture", standingRight},
+                                                 {2, "/GameState/StepOffLeft", 0}};
   return {
       // Jump at 1005, rising from 1010; hit at 1055 (Top 377): back at Left 10, Top 402, still rising.
       {"a hammer hit in a rising jump: it rises again to the same apex",
