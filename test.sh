@@ -1,26 +1,37 @@
 #!/usr/bin/env bash
 # Builds kladivo (installing what is missing) and runs every test: the unit and replay tests, the
 # same tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers, the
-# end-to-end suite that plays the real game in a virtual X display, the benchmark's check and the
-# house style.
+# end-to-end suite that plays the real game in a virtual X display, the benchmark's check, the
+# Debian packages built and started, and the house style.
 #
-# Usage: ./test.sh [STAGE]   with no STAGE, every stage; with one, only that stage (and the
-# release build it needs), for a quick loop:
+# Usage: ./test.sh [--install] [STAGE]   with no STAGE, every stage; with one, only that stage (and
+# the release build it needs), for a quick loop:
 #   unit      the unit and replay tests (ctest in build/)
 #   sanitize  the same tests compiled by clang under the sanitizers, in build-sanitize/
 #   fuzz      each fuzz target of the picture decoders for 20 s
 #   e2e       the end-to-end suite on the real game in a virtual display
 #   bench     the benchmark in its short check mode
+#   package   the Debian packages built, checked by lintian and started from their menu entry,
+#             unpacked into a scratch folder; with --install, or in CI (where CI is set), installed
+#             on this system with apt-get, started, then purged (needs no release build)
 #   style     clang-format and shellcheck over the checked-in files (no build)
 set -euo pipefail
 cd "$(dirname "$0")"
 
-stages="unit sanitize fuzz e2e bench style"
-only=${1:-}
-if (($# > 1)) || [[ -n "$only" && " $stages " != *" $only "* ]]; then
-  echo "usage: ./test.sh [STAGE], STAGE one of: $stages" >&2
-  exit 2
-fi
+stages="unit sanitize fuzz e2e bench package style"
+only="" package_options=()
+for arg in "$@"; do
+  case "$arg" in
+    --install) package_options+=(--install) ;;
+    *)
+      if [[ -n "$only" || " $stages " != *" $arg "* ]]; then
+        echo "usage: ./test.sh [--install] [STAGE], STAGE one of: $stages" >&2
+        exit 2
+      fi
+      only=$arg
+      ;;
+  esac
+done
 
 # Each phase's wall time and the CPU time of what it ran (user + system, every process it waited
 # for), printed as a table when the run ends, green or red. On a shared machine the wall time
@@ -113,6 +124,10 @@ stage_bench() {
   phase "The benchmark in its short check mode (it runs; its figures are not judged)"
   bench/run.sh build --check
 }
+stage_package() {
+  phase "package: the Debian packages built, checked by lintian, and started from their menu entry"
+  tests/package/run.sh "${package_options[@]}"
+}
 stage_style() {
   phase "The house style: clang-format and shellcheck"
   scripts/check-style.sh
@@ -123,9 +138,15 @@ if [[ "$only" == style ]]; then
   stage_style
   exit
 fi
+if [[ "$only" == package ]]; then
+  phase "Installing what is missing"
+  scripts/setup.sh --package
+  stage_package
+  exit
+fi
 
 phase "Installing what is missing, and the release build"
-scripts/setup.sh --tests
+scripts/setup.sh --tests --package
 phase ""
 
 if [[ -n "$only" ]]; then
@@ -146,6 +167,8 @@ checks() {
 real_time() {
   stage_e2e
   stage_bench
+  # Last in this lane: its compiling would take the CPU that the game on the display needs.
+  stage_package
 }
 lane checks checks
 lane play real_time

@@ -20,9 +20,8 @@ if ! clang-format --dry-run -Werror "${sources[@]}"; then
   status=1
 fi
 
-# Two scripts wait for their owners' fixes (tests/e2e/run.sh:93 SC2046, tests/package/run.sh:96
-# SC1102) and are left out until then.
-mapfile -t scripts < <(git ls-files '*.sh' .ci/run | grep -vx -e tests/e2e/run.sh -e tests/package/run.sh)
+# One script waits for its owner's fix (tests/e2e/run.sh:93 SC2046) and is left out until then.
+mapfile -t scripts < <(git ls-files '*.sh' .ci/run | grep -vx -e tests/e2e/run.sh)
 if ! shellcheck -x -P SCRIPTDIR --severity=warning "${scripts[@]}"; then
   echo "check-style: shellcheck found the above" >&2
   status=1

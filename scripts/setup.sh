@@ -2,7 +2,8 @@
 # Installs what kladivo needs from Debian's packages (only what is missing), then configures and
 # builds it. Usage: scripts/setup.sh [--tests] [--package]
 #   without options: only the game and its files; with --tests: also the tests, and what they need;
-#   with --package: also what building and checking the Debian packages needs (scripts/package.sh)
+#   with --package: also what building and checking the Debian packages needs; alone it builds
+#   nothing, since scripts/package.sh builds the packages in a folder of their own
 # Works from any folder and as often as you like. Without root and without sudo it prints the
 # apt-get line to run and stops.
 set -euo pipefail
@@ -75,6 +76,7 @@ if ((package)) && ! dpkg-checkbuilddeps >/dev/null 2>&1; then
   apt_get build-dep -y "$PWD"
 fi
 
+if ((package && !tests)); then exit 0; fi
 jobs=$(nproc 2>/dev/null || echo 2)
 launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi

@@ -93,7 +93,9 @@ lintian_out=$(grep -v '^running with root privileges' "$work/lintian.log")
 check "lintian finds no error and no warning in the packages or the .changes" "$lintian_out" \
   test "$lintian_status" -eq 0 -a -z "$lintian_out"
 
-echo "== the game from its menu entry ($(((install)) && echo "installed with apt-get" || echo "unpacked with dpkg-deb -x"))"
+how="unpacked with dpkg-deb -x"
+if ((install)); then how="installed with apt-get"; fi
+echo "== the game from its menu entry ($how)"
 if ! cc -O2 -o "$work/xprobe" "$repo/tests/e2e/xprobe.c" -lXfixes -lX11; then
   echo "package: cannot build xprobe (needs libx11-dev and libxfixes-dev)" >&2
   exit 2
