@@ -23,12 +23,7 @@ void FormCreate(TForm1& f) {
   f.map.Enabled = true;
   // A map picture that cannot be read, or that there is no memory for, must not leave a disabled
   // window with no state: the error is raised only after the remaining steps have run.
-  std::optional<GameError> mapError;
-  try {
-    f.map.LoadPicture(f.files, kMapPicture);
-  } catch (...) {
-    mapError = CurrentGameError();
-  }
+  const std::optional<GameError> mapError = Attempt([&f] { f.map.LoadPicture(f.files, kMapPicture); });
   f.map.Left = 0;
   f.map.Top = 0;
   f.map.Height = kFormHeight;

@@ -1,9 +1,6 @@
 // Wiring events to handlers; every handler runs inside the error guard.
 #include "app/game.h"
 
-#include <new>
-#include <stdexcept>
-
 #include "app/form_create.h"
 #include "combat/enemy_patrol.h"
 #include "combat/falling_hammer.h"
@@ -44,16 +41,10 @@ std::vector<SceneItem> Game::Scene() { return form_->DrawingOrder(); }
 
 uint32_t Game::OuterSizeRequests() const { return form_->window.OuterSizeSets; }
 
+// The one place where an error becomes the player's report. A programming error (any other
+// exception) is not dressed as one: it goes on up and ends the program.
 void Game::Guard(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::bad_alloc&) {
-    reporter_.Report(kOutOfMemory, Now());
-  } catch (const std::length_error&) {
-    reporter_.Report(kOutOfMemory, Now());
-  } catch (const std::exception& e) {
-    reporter_.Report(e.what(), Now());
-  }
+  if (const std::optional<GameError> e = Attempt(handler)) reporter_.Report(e->what(), Now());
 }
 
 void Game::Wire() {

@@ -2,7 +2,7 @@
 // death and the coin it leaves on the third screen.
 #include "combat/shooting.h"
 
-#include <exception>
+#include <optional>
 
 #include "form/common_files.h"
 #include "form/form.h"
@@ -35,11 +35,9 @@ void ShowBullet(TForm1& f, const char* picture) {
   Sprite& bullet = f.ImageBullet;
   bullet.Visible = true;
   if (f.state.BulletPlaced == 0) {
-    try {
-      bullet.LoadPicture(f.files, picture);
-    } catch (...) {
+    if (const auto failure = Attempt([&] { bullet.LoadPicture(f.files, picture); })) {
       EndFlight(f);
-      throw;
+      throw *failure;
     }
   }
   bullet.Transparent = true;
@@ -61,12 +59,7 @@ void EnemyDies(TForm1& f, int32_t coinWidth) {
   f.IMGminca.Left = f.ImageEnemy.Left;
   // A coin picture that cannot be read must not leave a half-dead enemy that walks on with an
   // empty bar: the death is completed first and the failure reported after it.
-  std::exception_ptr coinFailure;
-  try {
-    f.IMGminca.LoadPicture(f.files, kCoinPicture);
-  } catch (...) {
-    coinFailure = std::current_exception();
-  }
+  const std::optional<GameError> coinFailure = Attempt([&f] { f.IMGminca.LoadPicture(f.files, kCoinPicture); });
   f.IMGminca.Top = kCoinTop;
   s.EnemyAlive = 0;
   f.IMGminca.Width = coinWidth;
@@ -78,11 +71,9 @@ void EnemyDies(TForm1& f, int32_t coinWidth) {
     return;
   }
   // The coin's picture was wanted first, so its failure is the one the player sees, even when the
-  // death sound cannot be played either.
-  try {
-    PlayEventSound(f, SoundEvent::EnemyDeath);
-  } catch (const GameError&) {}
-  std::rethrow_exception(coinFailure);
+  // death sound cannot be played either (or there is no memory left for it).
+  (void)Attempt([&f] { PlayEventSound(f, SoundEvent::EnemyDeath); });
+  throw *coinFailure;
 }
 
 void HitEnemy(TForm1& f, int32_t coinWidth) {

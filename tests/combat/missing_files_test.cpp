@@ -1,6 +1,8 @@
 // Pictures and sounds of the fight that cannot be read: what stays done, what is reported, how often.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "form/common_files.h"
 #include "form/level_table.h"
 #include "support/scene.h"
@@ -26,6 +28,17 @@ struct MissingCombatFileTest : CombatScene {
   }
 
   static bool Names(const std::string& shown, const char* file) { return shown.find(file) != std::string::npos; }
+
+  void KillAndExpectTheCoinReported() {
+    StartKillingShotOnLastScreen();
+    f.StrelaTimer.OnTimer();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Names(errors[0], kCoinPicture)) << errors[0];
+    EXPECT_EQ(s.EnemyAlive, 0);
+    EXPECT_FALSE(f.EnemyTimer.Enabled());
+    EXPECT_FALSE(E.Visible);
+    EXPECT_EQ(Coin.Width, 287);
+  }
 };
 
 TEST_F(MissingCombatFileTest, SilentLandingIsReportedOncePerFallAndTheHammerStillGoesBackUp) {
@@ -116,18 +129,20 @@ TEST_F(MissingCombatFileTest, UnreadableCoinStillCompletesTheDeathAndIsReportedA
   EXPECT_EQ(E.Left, 600);
 }
 
-// The coin's picture is wanted before the death sound, so its error is the one reported.
+// The coin's picture is wanted before the death sound, so its error is the one reported, however
+// the death sound fails.
 TEST_F(MissingCombatFileTest, UnreadableCoinAndDeathSoundReportTheCoin) {
   Remove(kCoinPicture);
   Remove(beach.enemyDeath);
-  StartKillingShotOnLastScreen();
-  f.StrelaTimer.OnTimer();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_TRUE(Names(errors[0], kCoinPicture)) << errors[0];
-  EXPECT_EQ(s.EnemyAlive, 0);
-  EXPECT_FALSE(f.EnemyTimer.Enabled());
-  EXPECT_FALSE(E.Visible);
-  EXPECT_EQ(Coin.Width, 287);
+  KillAndExpectTheCoinReported();
+}
+
+TEST_F(MissingCombatFileTest, UnreadableCoinAndNoMemoryForTheDeathSoundReportTheCoin) {
+  Remove(kCoinPicture);
+  audio.onOpen = [this](int, const std::string& path) {
+    if (path == beach.enemyDeath) throw std::bad_alloc();
+  };
+  KillAndExpectTheCoinReported();
 }
 
 TEST_F(MissingCombatFileTest, SoundsThatCannotOpenComeAfterWhatTheyAccompany) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -25,10 +26,15 @@ inline void Place(Sprite& s, int32_t left, int32_t top, int32_t width, int32_t h
   s.Height = height;
 }
 
-// Remembers every sound that opened, by channel number (1..6) and file.
+// Remembers every sound that opened, by channel number (1..6) and file; `onOpen` may make an open
+// fail as a sound system would (or as a programming error would).
 class RecordingAudio : public AudioOutput {
  public:
-  void Open(int channel, const std::string& path) override { opened.emplace_back(channel + 1, path); }
+  void Open(int channel, const std::string& path) override {
+    if (onOpen) onOpen(channel + 1, path);
+    opened.emplace_back(channel + 1, path);
+  }
+  std::function<void(int channel, const std::string& path)> onOpen;
   void Close(int channel) override { closed.push_back(channel + 1); }
   void Play(int) override {}
   std::vector<std::pair<int, std::string>> opened;
