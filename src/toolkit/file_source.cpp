@@ -27,12 +27,16 @@ namespace {
 std::vector<uint8_t> ReadFromDisk(const std::string& path, size_t limit, bool raiseOnReadFailure) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) CannotOpen(path, errno);
+  // No buffer of the stream's own: a pose picture is read at every step, and this keeps its read
+  // to one call to the system (and one more that finds the end).
+  std::setvbuf(f, nullptr, _IONBF, 0);
   std::vector<uint8_t> bytes;
   uint8_t buf[65536];
   while (bytes.size() < limit) {
-    size_t n = std::fread(buf, 1, std::min(sizeof buf, limit - bytes.size()), f);
-    if (n == 0) break;
+    const size_t want = std::min(sizeof buf, limit - bytes.size());
+    const size_t n = std::fread(buf, 1, want, f);
     bytes.insert(bytes.end(), buf, buf + n);
+    if (n < want) break;
   }
   bool failed = std::ferror(f);
   int err = errno;

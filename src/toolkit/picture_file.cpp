@@ -1,5 +1,6 @@
 // Reading a picture file and choosing its decoder by the name's extension.
 #include <cctype>
+#include <unordered_map>
 
 #include "toolkit/error.h"
 #include "toolkit/file_source.h"
@@ -21,6 +22,23 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// The character's poses are read again at every step and every tick that turns it. The same bytes
+// always decode to the same picture, so a small picture whose file still holds the bytes it was
+// decoded from is not decoded again; the file itself is still read at every load, so a file that
+// has gone or changed is found at once. Large pictures (the backgrounds, the map) are loaded once a
+// level and are not kept.
+constexpr size_t kMostKeptPixels = 256 * 256;
+
+struct Decoded {
+  std::vector<uint8_t> bytes;
+  PicturePtr picture;
+};
+
+std::unordered_map<std::string, Decoded>& Kept() {
+  static std::unordered_map<std::string, Decoded> kept;
+  return kept;
+}
+
 }  // namespace
 
 PicturePtr LoadPictureFile(const FileSource& files, const std::string& path) {
@@ -30,7 +48,13 @@ PicturePtr LoadPictureFile(const FileSource& files, const std::string& path) {
     throw GameError("Unknown picture file extension (." + ext + ")");
   }
   std::vector<uint8_t> bytes = files.Read(path);
-  return kind == "bmp" ? DecodeBitmap(bytes) : DecodeJpeg(bytes);
+  auto kept = Kept().find(path);
+  if (kept != Kept().end() && kept->second.bytes == bytes) return kept->second.picture;
+  PicturePtr picture = kind == "bmp" ? DecodeBitmap(bytes) : DecodeJpeg(bytes);
+  if (static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) <= kMostKeptPixels) {
+    Kept()[path] = Decoded{std::move(bytes), picture};
+  }
+  return picture;
 }
 
 }  // namespace kl

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "toolkit/error.h"
@@ -75,16 +76,28 @@ Verdict DecodeStart(const std::vector<uint8_t>& head) {
   return Verdict::Damaged;
 }
 
+// The heads last found to be sound, by file: a shot's sound is checked at every shot, and the same
+// bytes always give the same verdict, so a head read again unchanged is not decoded again.
+std::unordered_map<std::string, std::vector<uint8_t>>& SoundHeads() {
+  static std::unordered_map<std::string, std::vector<uint8_t>> heads;
+  return heads;
+}
+
 }  // namespace
 
 void CheckSoundFile(const FileSource& files, const std::string& path) {
   size_t limit = kFirstHead;
   for (;;) {
-    const std::vector<uint8_t> head = files.ReadHead(path, limit);
+    std::vector<uint8_t> head = files.ReadHead(path, limit);
+    auto known = SoundHeads().find(path);
+    if (known != SoundHeads().end() && known->second == head) return;
     if (head.empty()) throw GameError("The sound file \"" + path + "\" is empty");
     if (!StartsLikeMp3(head)) throw GameError("The sound file \"" + path + "\" is not MP3 data");
     const Verdict v = DecodeStart(head);
-    if (v == Verdict::Sound) return;
+    if (v == Verdict::Sound) {
+      SoundHeads()[path] = std::move(head);
+      return;
+    }
     const bool wholeFile = head.size() < limit;
     if (v == Verdict::Damaged || wholeFile || limit == kMostHead) {
       throw GameError("The sound file \"" + path + "\" is damaged");
