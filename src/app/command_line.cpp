@@ -1,4 +1,4 @@
-// --help, --version, and a one-line usage for anything else.
+// --help, --version, the scale and fullscreen, and a one-line usage for anything else.
 #include "app/command_line.h"
 
 #include "app/version.h"
@@ -7,26 +7,54 @@ namespace kl {
 
 namespace {
 
-constexpr const char* kUsage = "usage: kladivo [--help | --version]\n";
+constexpr const char* kUsage = "usage: kladivo [--scale N] [--fullscreen] | --help | --version\n";
+
+// "1" to "4": the scene's scale; 0 for anything else.
+int ScaleNumber(const std::string& s) {
+  return s.size() == 1 && s[0] >= '1' && s[0] <= '0' + kMaxScale ? s[0] - '0' : 0;
+}
+
+CommandLineAnswer Usage() {
+  CommandLineAnswer a;
+  a.play = false;
+  a.status = 2;
+  a.err = kUsage;
+  return a;
+}
 
 }  // namespace
 
 CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args) {
   CommandLineAnswer a;
-  if (args.empty()) return a;
-  a.play = false;
   if (args.size() == 1 && args[0] == "--version") {
+    a.play = false;
     a.out = std::string("kladivo ") + kVersion + "\n";
-  } else if (args.size() == 1 && args[0] == "--help") {
+    return a;
+  }
+  if (args.size() == 1 && args[0] == "--help") {
+    a.play = false;
     a.out = std::string(kUsage) +
             "A small side-view action game in one window. Click a world on the map; A/D or Left/Right\n"
-            "walk, W or Up jumps, Space shoots. The game has no options: it reads its pictures and\n"
-            "sounds from the folder it starts in, which the installed launcher sets.\n"
-            "  --help     show this text and exit\n"
-            "  --version  show the version and exit\n";
-  } else {
-    a.status = 2;
-    a.err = kUsage;
+            "walk, W or Up jumps, Space shoots; F11 or Alt+Enter switches fullscreen on and off. It\n"
+            "reads its pictures and sounds from the folder it starts in, which the installed launcher sets.\n"
+            "  --scale N     show the scene N times enlarged, N from 1 to 4 (default: the scale the\n"
+            "                desktop asks for, as far as the screen has room)\n"
+            "  --fullscreen  start fullscreen\n"
+            "  --help        show this text and exit\n"
+            "  --version     show the version and exit\n";
+    return a;
+  }
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--fullscreen" && !a.fullscreen) {
+      a.fullscreen = true;
+    } else if (arg == "--scale" && !a.scale && i + 1 < args.size() && ScaleNumber(args[i + 1])) {
+      a.scale = ScaleNumber(args[++i]);
+    } else if (arg.rfind("--scale=", 0) == 0 && !a.scale && ScaleNumber(arg.substr(8))) {
+      a.scale = ScaleNumber(arg.substr(8));
+    } else {
+      return Usage();
+    }
   }
   return a;
 }

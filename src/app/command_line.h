@@ -1,5 +1,6 @@
-// What the program does with its arguments. The game itself has no options: only --help and
-// --version answer and end, so that a player and a packager can ask what it is.
+// What the program does with its arguments: how the window shows the scene (its scale, and
+// fullscreen), or --help and --version, which answer and end, so that a player and a packager
+// can ask what it is. Nothing on the command line changes the game's rules.
 #pragma once
 
 #include <string>
@@ -7,8 +8,12 @@
 
 namespace kl {
 
+inline constexpr int kMaxScale = 4;  // the largest scale the scene is shown at
+
 struct CommandLineAnswer {
-  bool play = true;  // no arguments: start the game
+  bool play = true;  // start the game
+  int scale = 0;     // --scale N; 0: the desktop's
+  bool fullscreen = false;
   int status = 0;    // the exit status when not playing
   std::string out;   // for standard output
   std::string err;   // for standard error

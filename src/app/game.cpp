@@ -23,7 +23,9 @@ Game::Game(AudioOutput& audio, const FileSource& files, ErrorReporter& reporter,
 
 Game::~Game() = default;
 
-WindowDesign Game::DesignedWindow() { return {kFormCaption, kFormLeft, kFormTop, kFormWidth, kFormHeight}; }
+WindowDesign Game::DesignedWindow() {
+  return {kFormCaption, kFormLeft, kFormTop, kFormWidth, kFormHeight, kButtonFace};
+}
 
 void Game::FixSeed(uint32_t seed) { form_->fixedSeed = seed; }
 
@@ -120,5 +122,9 @@ void Game::Paint(Framebuffer& fb) {
 }
 
 void Game::Paint(Framebuffer& fb, Area area) { painter_.Paint(fb, kButtonFace, form_->DrawingOrder(), area); }
+
+void Game::Paint(Framebuffer& fb, Area area, Painter& painter, int scale) {
+  painter.Paint(fb, kButtonFace, form_->DrawingOrder(), area, scale);
+}
 
 }  // namespace kl

@@ -24,6 +24,7 @@ struct TForm1;
 struct WindowDesign {
   const char* caption;
   int32_t left, top, width, height;
+  uint32_t colour;  // the window's own, where the scene does not cover it
 };
 
 // One timer's figures since start: ticks delivered and periods lost while the loop was busy.
@@ -77,6 +78,9 @@ class Game {
   void Paint(Framebuffer& fb);
   // Composes only the part `area` of the frame; the label must be measured already.
   void Paint(Framebuffer& fb, Area area);
+  // The same for a frame that shows the scene `scale` times enlarged (`area` in its pixels),
+  // through `painter`, whose text renderer sets the label in type that many times larger.
+  void Paint(Framebuffer& fb, Area area, Painter& painter, int scale);
 
   ErrorReporter& reporter() { return reporter_; }
 

@@ -28,7 +28,50 @@ size_t FirstShown(const std::vector<SceneItem>& order, int32_t width, int32_t he
   return 0;
 }
 
-void DrawSprite(Framebuffer& fb, const Sprite& s, Area clip) {
+namespace {
+
+Area Enlarged(const Area& a, int scale) { return {a.x0 * scale, a.y0 * scale, a.x1 * scale, a.y1 * scale}; }
+
+// The label's measured area within a frame of this size.
+Area LabelArea(const Label& l, int32_t width, int32_t height) {
+  return Area{l.Left, l.Top, int32_t(std::min<int64_t>(int64_t(l.Left) + l.Width, width)),
+              int32_t(std::min<int64_t>(int64_t(l.Top) + l.Height, height))}
+      .Within({0, 0, width, height});
+}
+
+// A picture's pixels as N x N blocks: each row of blocks is drawn once and copied, where the
+// sprite covers what lies beneath.
+void DrawSpriteScaled(Framebuffer& fb, const Sprite& s, Area clip, int scale) {
+  const int32_t w = SceneSizeOf(fb.width, scale), h = SceneSizeOf(fb.height, scale);
+  const Area a = Enlarged(DrawnArea(s, w, h), scale).Within(Whole(fb)).Within(clip);
+  if (a.Empty()) return;
+  const Picture& p = *s.picture;
+  const bool keyed = p.isBitmap && s.Transparent;
+  const uint32_t key = p.KeyColour();
+  const size_t n = static_cast<size_t>(a.x1 - a.x0);
+  for (int32_t y = a.y0; y < a.y1; ++y) {
+    uint32_t* dst = &fb.px[static_cast<size_t>(y) * fb.width + a.x0];
+    if (!keyed && y > a.y0 && y % scale != 0) {
+      std::copy(dst - fb.width, dst - fb.width + n, dst);
+      continue;
+    }
+    const uint32_t* src = &p.argb[static_cast<size_t>(y / scale - s.Top) * p.width];
+    for (int32_t x = a.x0; x < a.x1;) {
+      const int32_t end = std::min((x / scale + 1) * scale, a.x1);
+      const uint32_t v = src[x / scale - s.Left];
+      if (!keyed || v != key) std::fill(dst + (x - a.x0), dst + (end - a.x0), v);
+      x = end;
+    }
+  }
+}
+
+}  // namespace
+
+void DrawSprite(Framebuffer& fb, const Sprite& s, Area clip, int scale) {
+  if (scale > 1) {
+    DrawSpriteScaled(fb, s, clip, scale);
+    return;
+  }
   const Area a = DrawnArea(s, fb.width, fb.height).Within(clip);
   if (a.Empty()) return;
   const Picture& p = *s.picture;
@@ -98,14 +141,17 @@ void Painter::Measure(Label& label) {
   label.Height = p ? p->height : 0;
 }
 
-void Painter::Paint(Framebuffer& fb, uint32_t background, const std::vector<SceneItem>& order, Area clip) {
+void Painter::Paint(Framebuffer& fb, uint32_t background, const std::vector<SceneItem>& order, Area clip, int scale) {
   clip = clip.Within(Whole(fb));
   if (clip.Empty()) return;
-  const size_t first = FirstShown(order, fb.width, fb.height);
+  scale = std::max(scale, 1);
+  const int32_t w = SceneSizeOf(fb.width, scale), h = SceneSizeOf(fb.height, scale);
+  const size_t first = FirstShown(order, w, h);
   // The background colour only where the first thing drawn leaves the frame uncovered: on a
   // level that is the strip right of and below the background picture.
   const Sprite* base = first < order.size() ? order[first].sprite : nullptr;
-  const Area covered = base && base->Visible && DrawsOpaque(*base) ? DrawnArea(*base, fb.width, fb.height) : Area{};
+  const Area covered =
+      base && base->Visible && DrawsOpaque(*base) ? Enlarged(DrawnArea(*base, w, h), scale).Within(Whole(fb)) : Area{};
   if (covered.Empty()) {
     Fill(fb, clip, background);
   } else {
@@ -121,9 +167,18 @@ void Painter::Paint(Framebuffer& fb, uint32_t background, const std::vector<Scen
   }
   for (size_t n = first; n < order.size(); ++n) {
     const SceneItem& item = order[n];
-    if (item.sprite && item.sprite->Visible) DrawSprite(fb, *item.sprite, clip);
-    if (item.label && item.label->Visible) {
-      if (const Picture* p = TextPicture(*item.label)) DrawText(fb, item.label->Left, item.label->Top, *p, clip);
+    if (item.sprite && item.sprite->Visible) DrawSprite(fb, *item.sprite, clip, scale);
+    if (!item.label || !item.label->Visible) continue;
+    const Label& l = *item.label;
+    const Picture* p = TextPicture(l);
+    if (!p) continue;
+    if (scale == 1) {
+      DrawText(fb, l.Left, l.Top, *p, clip);
+    } else if (l.Left > -(1 << 24) && l.Top > -(1 << 24)) {
+      // Larger type is not exactly N times as wide: it stays within the label's area, as the
+      // mouse and the repainting know it. (A label so far up or left that its enlarged place
+      // would overflow shows nothing anyway.)
+      DrawText(fb, l.Left * scale, l.Top * scale, *p, clip.Within(Enlarged(LabelArea(l, w, h), scale)));
     }
   }
 }

@@ -65,9 +65,12 @@ size_t FirstShown(const std::vector<SceneItem>& order, int32_t width, int32_t he
 
 // Natural-size drawing from the rectangle's top-left corner, clipped to the rectangle, the
 // window and `clip`; a bitmap in a transparent sprite drops every pixel of its bottom-left
-// pixel's colour.
-void DrawSprite(Framebuffer& fb, const Sprite& s, Area clip);
+// pixel's colour. At `scale` N the frame is the scene N times enlarged (its size at scale 1
+// rounded up: ScaledSceneSize), each picture's pixel an N x N block; `clip` is in the frame's pixels.
+void DrawSprite(Framebuffer& fb, const Sprite& s, Area clip, int scale = 1);
 inline void DrawSprite(Framebuffer& fb, const Sprite& s) { DrawSprite(fb, s, Whole(fb)); }
+// The scene's size at scale 1 that a frame of `pixels` at `scale` shows.
+inline int32_t SceneSizeOf(int32_t pixels, int scale) { return (pixels + scale - 1) / scale; }
 // Text only, blended over what lies beneath, no background.
 void DrawText(Framebuffer& fb, int32_t left, int32_t top, const Picture& text, Area clip);
 inline void DrawText(Framebuffer& fb, int32_t left, int32_t top, const Picture& text) {
@@ -78,8 +81,10 @@ class Painter {
  public:
   explicit Painter(TextRenderer* text) : text_(text) {}
   // Composes the part `clip` of the frame: the background colour where nothing opaque lies
-  // over it, then what shows of the scene in drawing order.
-  void Paint(Framebuffer& fb, uint32_t background, const std::vector<SceneItem>& order, Area clip);
+  // over it, then what shows of the scene in drawing order. At `scale` N the frame is the scene
+  // N times enlarged: pictures by whole pixels, the label's text from this painter's renderer
+  // (one that draws N times larger type), kept within the label's area.
+  void Paint(Framebuffer& fb, uint32_t background, const std::vector<SceneItem>& order, Area clip, int scale = 1);
   void Paint(Framebuffer& fb, uint32_t background, const std::vector<SceneItem>& order) {
     Paint(fb, background, order, Whole(fb));
   }

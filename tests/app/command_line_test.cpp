@@ -1,4 +1,5 @@
-// The program's arguments: only --help and --version answer; anything else is a usage error.
+// The program's arguments: --help and --version answer; --scale N and --fullscreen say how the
+// window shows the scene; anything else is a usage error.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,31 @@
 
 namespace kl {
 namespace {
+
+constexpr const char* kUsageLine = "usage: kladivo [--scale N] [--fullscreen] | --help | --version\n";
+
+TEST(CommandLine, ScaleAndFullscreenPlayTheGameShownSo) {
+  const struct {
+    std::vector<std::string> args;
+    int scale;
+    bool fullscreen;
+  } cases[] = {
+      {{"--scale", "1"}, 1, false},
+      {{"--scale", "2"}, 2, false},
+      {{"--scale", "4"}, 4, false},
+      {{"--scale=3"}, 3, false},
+      {{"--fullscreen"}, 0, true},
+      {{"--scale", "2", "--fullscreen"}, 2, true},
+      {{"--fullscreen", "--scale=2"}, 2, true},
+  };
+  for (const auto& c : cases) {
+    const CommandLineAnswer a = ReadCommandLine(c.args);
+    EXPECT_TRUE(a.play) << c.args[0];
+    EXPECT_EQ(a.scale, c.scale) << c.args[0];
+    EXPECT_EQ(a.fullscreen, c.fullscreen) << c.args[0];
+    EXPECT_TRUE(a.out.empty() && a.err.empty()) << c.args[0];
+  }
+}
 
 TEST(CommandLine, NoArgumentsPlaysTheGame) {
   const CommandLineAnswer a = ReadCommandLine({});
@@ -25,22 +51,46 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndSucceed) {
   const CommandLineAnswer h = ReadCommandLine({"--help"});
   EXPECT_FALSE(h.play);
   EXPECT_EQ(h.status, 0);
-  EXPECT_EQ(h.out.rfind("usage: kladivo [--help | --version]\n", 0), 0u) << h.out;
+  EXPECT_EQ(h.out.rfind(kUsageLine, 0), 0u) << h.out;
   EXPECT_NE(h.out.find("--version"), std::string::npos);
   EXPECT_TRUE(h.err.empty());
 }
 
 TEST(CommandLine, AnythingElseIsAOneLineUsageOnStandardErrorWithStatus2) {
   const std::vector<std::vector<std::string>> cases = {
-      {"-h"},      {"--Version"}, {"-v"}, {"--verbose"}, {"map.jpg"}, {""}, {"--help", "--version"}, {"--version", "x"},
-      {"--help="}, {"--"}};
+      {"-h"},
+      {"--Version"},
+      {"-v"},
+      {"--verbose"},
+      {"map.jpg"},
+      {""},
+      {"--help", "--version"},
+      {"--version", "x"},
+      {"--help="},
+      {"--"},
+      // The scale is a whole number from 1 to 4, given once; fullscreen is said once.
+      {"--scale"},
+      {"--scale", "0"},
+      {"--scale", "5"},
+      {"--scale", "2.0"},
+      {"--scale", "-1"},
+      {"--scale", "02"},
+      {"--scale", "x"},
+      {"--scale=5"},
+      {"--scale="},
+      {"--scale", "2", "--scale", "2"},
+      {"--fullscreen", "--fullscreen"},
+      {"--scale", "2", "--help"},
+      {"--fullscreen", "--version"},
+      {"--fullscreen=1"},
+      {"--scale", "2", "map.jpg"}};
   for (const auto& args : cases) {
     const CommandLineAnswer a = ReadCommandLine(args);
     const std::string shown = args.empty() ? "" : args[0] + (args.size() > 1 ? " " + args[1] : "");
     EXPECT_FALSE(a.play) << shown;
     EXPECT_EQ(a.status, 2) << shown;
     EXPECT_TRUE(a.out.empty()) << shown;
-    EXPECT_EQ(a.err, "usage: kladivo [--help | --version]\n") << shown;
+    EXPECT_EQ(a.err, kUsageLine) << shown;
   }
 }
 

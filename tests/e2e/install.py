@@ -102,7 +102,7 @@ def case_installed_game(ctx):
     r.check("the installed kladivo --version prints the version and exits 0",
             answer.returncode == 0 and answer.stdout == "kladivo %s\n" % version and not answer.stderr,
             repr((answer.returncode, answer.stdout, answer.stderr)))
-    wrong = run([launcher, "--fullscreen"], cwd=elsewhere)
+    wrong = run([launcher, "--windowed"], cwd=elsewhere)
     r.check("any other argument prints a one-line usage on standard error and exits 2",
             wrong.returncode == 2 and wrong.stderr.count("\n") == 1 and "usage: kladivo" in wrong.stderr
             and not wrong.stdout, repr((wrong.returncode, wrong.stdout, wrong.stderr)))

@@ -2,14 +2,13 @@
 // composing just those parts gives the frame that composing everything gives.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <functional>
 #include <random>
 #include <set>
 
 #include "app/game_probe.h"
 #include "form/map_hot_areas.h"
+#include "platform/game_folder.h"
 #include "platform/sdl/scene_snapshot.h"
 #include "platform/sdl/sdl_window.h"
 #include "support/random_keys.h"
@@ -194,21 +193,7 @@ struct RealPlay {
 
 std::ostream& operator<<(std::ostream& os, const RealPlay& r) { return os << "seed " << r.seed; }
 
-class PartialRepaint : public ::testing::TestWithParam<RealPlay> {
- protected:
-  // The game's files lie in the build's game folder.
-  void SetUp() override {
-    char* was = getcwd(nullptr, 0);
-    ASSERT_NE(was, nullptr);
-    cwd_ = was;
-    free(was);
-    ASSERT_EQ(chdir(KL_GAME_DIR), 0) << KL_GAME_DIR;
-  }
-  void TearDown() override { ASSERT_EQ(chdir(cwd_.c_str()), 0); }
-
- private:
-  std::string cwd_;
-};
+class PartialRepaint : public test::InGameFolder, public ::testing::WithParamInterface<RealPlay> {};
 
 // Keys weighted towards walking right and jumping, so that screens and levels go by; now and
 // then a shot, a step back or the key that leaves the level.

@@ -68,5 +68,21 @@ TEST(VirtualKeys, KeypadFollowsNumLock) {
   }
 }
 
+// F11 and Alt+Enter are the window's: they never reach the game as a key.
+TEST(VirtualKeys, FullscreenKeysAreTheWindows) {
+  const struct {
+    SDL_Keycode key;
+    Uint16 mod;
+    bool fullscreen;
+  } cases[] = {
+      {SDLK_F11, KMOD_NONE, true},     {SDLK_F11, KMOD_SHIFT, true},     {SDLK_RETURN, KMOD_LALT, true},
+      {SDLK_RETURN, KMOD_RALT, true},  {SDLK_KP_ENTER, KMOD_LALT, true}, {SDLK_RETURN, KMOD_NONE, false},
+      {SDLK_RETURN, KMOD_CTRL, false}, {SDLK_KP_ENTER, KMOD_NUM, false}, {SDLK_F10, KMOD_NONE, false},
+      {SDLK_F12, KMOD_NONE, false},    {SDLK_LALT, KMOD_LALT, false},    {SDLK_SPACE, KMOD_LALT, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsFullscreenKey(c.key, c.mod), c.fullscreen) << SDL_GetKeyName(c.key) << " with modifiers " << c.mod;
+}
+
 }  // namespace
 }  // namespace kl

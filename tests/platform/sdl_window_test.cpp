@@ -37,5 +37,18 @@ TEST_F(WindowTest, TheFrameIsResizableAndTheSetUpSizeComesBack) {
   }
 }
 
+TEST_F(WindowTest, AtScale2TheClientAreaIsTwiceTheDesignedOneAndComesBackSo) {
+  GameWindow window("Form1", 268, 128, 1217, 620, 2);
+  ASSERT_TRUE(window.ok()) << SDL_GetError();
+  EXPECT_EQ(window.ClientWidth(), 2 * GameWindow::kStandardClientWidth);
+  EXPECT_EQ(window.ClientHeight(), 2 * GameWindow::kStandardClientHeight);
+  EXPECT_EQ(window.View(),
+            SceneView::Windowed(2, 2 * GameWindow::kStandardClientWidth, 2 * GameWindow::kStandardClientHeight));
+  SDL_SetWindowSize(window.window(), 1500, 900);
+  window.RestoreOuterSize();
+  EXPECT_EQ(window.ClientWidth(), 2 * GameWindow::kStandardClientWidth);
+  EXPECT_EQ(window.ClientHeight(), 2 * GameWindow::kStandardClientHeight);
+}
+
 }  // namespace
 }  // namespace kl

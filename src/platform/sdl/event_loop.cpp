@@ -128,28 +128,38 @@ void EventLoop::Handle(const SDL_Event& e) {
   if (box_.HandleEvent(e)) return;
   switch (e.type) {
     case SDL_KEYDOWN:
+      if (IsFullscreenKey(e.key.keysym.sym, e.key.keysym.mod)) {
+        if (!e.key.repeat) ToggleFullscreen();
+        break;
+      }
       // Auto-repeats included: each is one more key-down for the game.
       game_.KeyDown(VirtualKeyFor(e.key.keysym.sym, e.key.keysym.mod));
       dirty_ = true;
       break;
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
       if (e.motion.windowID != window_.Id()) break;
+      // The game sees every point as on the scene at scale 1.
+      const SceneView view = window_.View();
       pointerInside_ = true;
-      pointerX_ = e.motion.x;
-      pointerY_ = e.motion.y;
-      game_.MouseMove(e.motion.x, e.motion.y);
+      pointerX_ = view.SceneX(e.motion.x);
+      pointerY_ = view.SceneY(e.motion.y);
+      game_.MouseMove(pointerX_, pointerY_);
       dirty_ = true;
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEBUTTONUP: {
       if (e.button.windowID != window_.Id()) break;
+      const SceneView view = window_.View();
+      const int32_t x = view.SceneX(e.button.x), y = view.SceneY(e.button.y);
       if (e.type == SDL_MOUSEBUTTONDOWN) {
-        game_.MousePress(e.button.x, e.button.y, e.button.button == SDL_BUTTON_LEFT);
+        game_.MousePress(x, y, e.button.button == SDL_BUTTON_LEFT);
       } else {
-        game_.MouseRelease(e.button.x, e.button.y, e.button.button == SDL_BUTTON_LEFT);
+        game_.MouseRelease(x, y, e.button.button == SDL_BUTTON_LEFT);
       }
       dirty_ = true;
       break;
+    }
     case SDL_WINDOWEVENT:
       if (e.window.windowID != window_.Id()) break;
       switch (e.window.event) {
@@ -182,14 +192,18 @@ bool EventLoop::Repaint() {
   // Runs only while no present is in flight: the window's surface is ours to write.
   const bool free = handOff_.Offer([&]() -> std::vector<Area> {
     TakePresentEnd();
-    const int w = window_.ClientWidth(), h = window_.ClientHeight();
+    // The scene's size at scale 1: at scale 1 in a window, the window's client area.
+    const SceneView view = window_.View();
+    const int w = view.width, h = view.height;
     game_.MeasureLabel();
     const auto order = game_.Scene();
     dirty_ = false;
     std::vector<Area> parts;
-    if (exposed_ || fb_.width != w || fb_.height != h) {
-      if (fb_.width != w || fb_.height != h) fb_.Resize(w, h);
-      parts = {Whole(fb_)};
+    if (exposed_ || !(view == view_) || fb_.width != view.PixelWidth() || fb_.height != view.PixelHeight()) {
+      if (fb_.width != view.PixelWidth() || fb_.height != view.PixelHeight())
+        fb_.Resize(view.PixelWidth(), view.PixelHeight());
+      view_ = view;
+      parts = {Area{0, 0, w, h}};
     } else {
       // Most ticks change nothing that shows (the map lies over the scene): then nothing is composed.
       parts = drawn_.Changes(order, w, h);
@@ -199,12 +213,16 @@ bool EventLoop::Repaint() {
       }
     }
     exposed_ = false;
-    for (const Area& a : parts) game_.Paint(fb_, a);
+    // Only the parts that changed are composed, at the view's scale.
+    for (Area& a : parts) {
+      a = view.Scaled(a);
+      painting_.Paint(game_, fb_, a, view.scale);
+    }
     drawn_.Take(order, w, h);
     ++stats_.composed;
     if (measure_) stats_.composeMs.push_back(static_cast<float>(MsSince(start)));
     const auto copyStart = measure_ ? Clock::now() : Clock::time_point{};
-    std::vector<Area> written = window_.Write(fb_, parts);
+    std::vector<Area> written = window_.Write(fb_, parts, view, Game::DesignedWindow().colour);
     if (measure_) copyMs_ = static_cast<float>(MsSince(copyStart));
     shown = true;
     return written;
@@ -232,6 +250,13 @@ void EventLoop::TakePresentEnd() {
     stats_.showMs.push_back(copyMs_ + static_cast<float>(o.ms));
     if (!stats_.firstShownUnixMs) stats_.firstShownUnixMs = o.endedUnixMs;
   }
+}
+
+void EventLoop::ToggleFullscreen() {
+  // The window's size changes only while no frame is on its way to the display.
+  handOff_.WaitIdle();
+  window_.ToggleFullscreen();
+  exposed_ = true;
 }
 
 void EventLoop::UpdateCursor() {

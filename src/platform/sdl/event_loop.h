@@ -11,6 +11,7 @@
 
 #include "app/game.h"
 #include "platform/sdl/present_hand_off.h"
+#include "platform/sdl/scaled_painting.h"
 #include "platform/sdl/scene_snapshot.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window.h"
@@ -64,6 +65,8 @@ class EventLoop {
   bool Repaint();
   void TakePresentEnd();
   void UpdateCursor();
+  // F11 or Alt+Enter: the window's own keys, which the game never sees.
+  void ToggleFullscreen();
   // Waits until `wake` or the next event, reading the display's events into SDL's queue.
   void WaitUntil(Clock::time_point wake);
 
@@ -71,7 +74,9 @@ class EventLoop {
   GameWindow& window_;
   SdlMessageBoxes& box_;
   const LoopClock& clock_;
-  Framebuffer fb_;  // the frame as last composed, whole
+  Framebuffer fb_;  // the frame as last composed, whole, at the view's scale
+  SceneView view_;  // where that frame lies in the window
+  ScaledPainting painting_;
   SceneSnapshot drawn_;
   bool quit_ = false;
   bool dirty_ = true;    // something ran that may have changed the scene

@@ -1,6 +1,6 @@
 // kladivo: the game in its desktop window. Start-up, the loop, and the end that silences the sound.
 //
-// Environment switches, for tests only (the game has no settings):
+// Environment switches, for tests only (the game has no settings but how its window shows the scene):
 //   KLADIVO_TEST_SEED=N     every level set-up seeds the placement with N instead of the clock,
 //                           so that a scripted run lays out the same screens every time.
 //   KLADIVO_FRAME_STATS=1   on exit, prints how many frames were composed and shown, how long
@@ -18,6 +18,7 @@
 #include "app/command_line.h"
 #include "app/game.h"
 #include "app/version.h"
+#include "platform/sdl/desktop_scale.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -90,10 +91,6 @@ int main(int argc, char** argv) {
   }
   // Wayland ties the window to the installed menu entry (and its icon) by this name.
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kl::kAppId, 0);
-  // The frame is composed in memory and copied into the window's own surface, which goes to the
-  // X server directly (shared memory), with no GPU set-up stalling the start. Without this hint
-  // SDL would show that surface through OpenGL.
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // A click that activates the window still reaches the map, as on the desktop the game was made for.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   std::string why;
@@ -102,14 +99,26 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return 1;
   }
+  // On X11 the frame is composed in memory and copied into the window's own surface, which goes
+  // to the X server directly (shared memory), with no GPU set-up stalling the start. Without this
+  // hint SDL would show that surface through OpenGL. Wayland has no such surface: there SDL
+  // shows the frame through a texture of its own, and with the hint it gives no surface at all.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && SDL_strcmp(driver, "x11") == 0)
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  const kl::WindowDesign design = kl::Game::DesignedWindow();
+  const kl::ScaleChoice scale = kl::ChooseScale(
+      kl::ReadDesktopScale(answer.scale),
+      {kl::GameWindow::kStandardClientWidth, kl::GameWindow::kStandardClientHeight,
+       design.width - kl::GameWindow::kStandardClientWidth, design.height - kl::GameWindow::kStandardClientHeight});
+  if (!scale.note.empty()) std::cerr << "kladivo: " << scale.note << std::endl;
   TTF_Init();
   SDL_StopTextInput();
   int status = 0;
   {
     std::unique_ptr<kl::AudioOutput> audio = kl::OpenSoundOutput(std::cerr);
     kl::TtfText text;
-    const kl::WindowDesign design = kl::Game::DesignedWindow();
-    kl::GameWindow window(design.caption, design.left, design.top, design.width, design.height);
+    kl::GameWindow window(design.caption, design.left, design.top, design.width, design.height, scale.scale);
     if (!window.ok()) {
       status = 1;
     } else {
@@ -125,6 +134,7 @@ int main(int argc, char** argv) {
         ApplyTestSeed(game);
         game.Create();
         window.ShowFitted();
+        if (answer.fullscreen) window.ToggleFullscreen();
         boxes.OwnerShown();
         kl::EventLoop loop(game, window, boxes, clock, window.PresentsFromAnyThread());
         const bool stats = std::getenv("KLADIVO_FRAME_STATS") != nullptr;

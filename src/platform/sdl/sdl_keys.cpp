@@ -80,4 +80,8 @@ uint16_t VirtualKeyFor(SDL_Keycode key, Uint16 mod) {
   return kUnmappedKey;
 }
 
+bool IsFullscreenKey(SDL_Keycode key, Uint16 mod) {
+  return key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0);
+}
+
 }  // namespace kl

@@ -15,4 +15,7 @@ inline constexpr uint16_t kUnmappedKey = 0xFF;
 // `mod` (a key event's modifier state).
 uint16_t VirtualKeyFor(SDL_Keycode key, Uint16 mod);
 
+// F11, and Enter (either one) with Alt held: the window's fullscreen switch, never a key for the game.
+bool IsFullscreenKey(SDL_Keycode key, Uint16 mod);
+
 }  // namespace kl

@@ -44,7 +44,8 @@ class TtfFont {
 
 class TtfText : public TextRenderer {
  public:
-  TtfText() : font_(kLabelPointSize) {}
+  // The label's type; N times kLabelPointSize draws it for the scene shown at scale N.
+  explicit TtfText(int pointSize = kLabelPointSize) : font_(pointSize) {}
   PicturePtr Render(const std::string& text, uint32_t argb) override;
 
  private:

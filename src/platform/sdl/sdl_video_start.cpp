@@ -43,6 +43,20 @@ bool VideoStarted() {
 
 bool XlibThreadSafe() { return xlibThreads; }
 
+std::string XResourceText() {
+  std::string text;
+#ifdef KLADIVO_X11
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "x11") return text;
+  // A connection of our own: SDL's reads the resources only as it opens.
+  if (Display* d = XOpenDisplay(nullptr)) {
+    if (const char* r = XResourceManagerString(d)) text = r;
+    XCloseDisplay(d);
+  }
+#endif
+  return text;
+}
+
 // "evdev" is the dummy driver reading the console's input devices: it shows nothing either.
 bool IsInvisibleVideoDriver(const std::string& name) {
   return name == "offscreen" || name == "dummy" || name == "evdev";

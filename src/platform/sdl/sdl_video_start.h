@@ -14,6 +14,10 @@ bool StartVideo(std::string& why);
 // where the game is built with X11), so that a frame may go to an X display from any thread.
 bool XlibThreadSafe();
 
+// The X root window's resources (RESOURCE_MANAGER, where Xft.dpi lives) as the display has
+// them now; empty where the video is not X11's.
+std::string XResourceText();
+
 // True for the drivers that never show anything on a screen.
 bool IsInvisibleVideoDriver(const std::string& name);
 

@@ -6,14 +6,21 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/sdl/scale_choice.h"
 #include "platform/sdl/sdl_video_start.h"
 #include "window_icon.h"
 
 namespace kl {
 
-GameWindow::GameWindow(const char* title, int left, int top, int outerWidth, int outerHeight)
-    : left_(left), top_(top), outerW_(outerWidth), outerH_(outerHeight) {
-  window_ = SDL_CreateWindow(title, left, top, kStandardClientWidth, kStandardClientHeight,
+GameWindow::GameWindow(const char* title, int left, int top, int outerWidth, int outerHeight, int scale)
+    : left_(left), top_(top), outerW_(outerWidth), outerH_(outerHeight), scale_(std::clamp(scale, 1, kMaxScale)) {
+  SDL_Rect screen{};
+  if (scale_ > 1 && SDL_GetDisplayUsableBounds(0, &screen) == 0) {
+    // The enlarged window starts where the designed one does, moved back as far as it must to fit.
+    left_ = PlaceWithin(left_, scale_ * kStandardClientWidth + (outerW_ - kStandardClientWidth), screen.x, screen.w);
+    top_ = PlaceWithin(top_, scale_ * kStandardClientHeight + (outerH_ - kStandardClientHeight), screen.y, screen.h);
+  }
+  window_ = SDL_CreateWindow(title, left_, top_, scale_ * kStandardClientWidth, scale_ * kStandardClientHeight,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window_) {
     std::cerr << "kladivo: cannot create the window: " << SDL_GetError() << std::endl;
@@ -56,6 +63,32 @@ int GameWindow::ClientHeight() const {
   return h;
 }
 
+int GameWindow::Density() const {
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  return w > 0 && pw >= w ? pw / w : 1;
+}
+
+SceneView GameWindow::View() const {
+  int pw = 0, ph = 0;
+  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  if (Fullscreen()) return SceneView::Centred(kStandardClientWidth, kStandardClientHeight, pw, ph, Density());
+  return SceneView::Windowed(scale_, pw, ph, Density());
+}
+
+bool GameWindow::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void GameWindow::ToggleFullscreen() {
+  // SDL keeps the window's size and place while fullscreen, and gives them back.
+  SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void GameWindow::SetClientSize(int pixelWidth, int pixelHeight) {
+  const int d = Density();
+  SDL_SetWindowSize(window_, (pixelWidth + d - 1) / d, (pixelHeight + d - 1) / d);
+}
+
 int GameWindow::RefreshRate() const {
   SDL_DisplayMode mode{};
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
@@ -77,7 +110,8 @@ bool GameWindow::FitFrame() {
   int t = 0, l = 0, b = 0, r = 0;
   // The frame belongs to the window manager, which tells its borders once the window is mapped.
   if (SDL_GetWindowBordersSize(window_, &t, &l, &b, &r) == 0 && (t | l | b | r) != 0) {
-    SDL_SetWindowSize(window_, outerW_ - l - r, outerH_ - t - b);
+    // Enlarged, the client area is the designed one's N times whatever frame surrounds it.
+    if (scale_ == 1) SDL_SetWindowSize(window_, outerW_ - l - r, outerH_ - t - b);
     SDL_SetWindowPosition(window_, left_ + l, top_ + t);
     fitted_ = true;
   }
@@ -85,9 +119,12 @@ bool GameWindow::FitFrame() {
 }
 
 void GameWindow::RestoreOuterSize() {
+  if (Fullscreen()) return;
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_);
   int t = 0, l = 0, b = 0, r = 0;
-  if (SDL_GetWindowBordersSize(window_, &t, &l, &b, &r) == 0 && (t | l | b | r) != 0) {
+  if (scale_ > 1) {
+    SetClientSize(scale_ * kStandardClientWidth, scale_ * kStandardClientHeight);
+  } else if (SDL_GetWindowBordersSize(window_, &t, &l, &b, &r) == 0 && (t | l | b | r) != 0) {
     SDL_SetWindowSize(window_, outerW_ - l - r, outerH_ - t - b);
   } else {
     SDL_SetWindowSize(window_, kStandardClientWidth, kStandardClientHeight);
@@ -104,32 +141,47 @@ bool GameWindow::PresentsFromAnyThread() const {
   return ownSurface && driver && SDL_strcmp(driver, "x11") == 0 && XlibThreadSafe();
 }
 
-std::vector<Area> GameWindow::Write(const Framebuffer& fb, const std::vector<Area>& parts) {
+std::vector<Area> GameWindow::Write(const Framebuffer& fb, const std::vector<Area>& parts, const SceneView& view,
+                                    uint32_t around) {
   std::vector<Area> written;
   // The surface follows the window's size; after a resize SDL makes a new one.
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   if (!s) return written;
-  const Area room{0, 0, std::min(s->w, fb.width), std::min(s->h, fb.height)};
+  const Area room{0, 0, s->w, s->h};
+  Area frame = Area{view.left, view.top, view.left + fb.width, view.top + fb.height}.Within(room);
+  if (frame.Empty()) frame = {};
   const Uint32 format = s->format->format;
+  const int bytes = s->format->BytesPerPixel;
   // Our 0xAARRGGBB pixels are the display's own where it keeps 32-bit RGB: a plain copy.
   const bool same = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  bool whole = false;
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
   for (const Area& part : parts) {
-    const Area a = part.Within(room);
+    whole = whole || part.Covers(Whole(fb));
+    const Area a = Area{part.x0 + view.left, part.y0 + view.top, part.x1 + view.left, part.y1 + view.top}.Within(frame);
     if (a.Empty()) continue;
-    const uint32_t* src = &fb.px[static_cast<size_t>(a.y0) * fb.width + a.x0];
-    auto* dst = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(a.y0) * s->pitch + a.x0 * 4;
+    const uint32_t* src = &fb.px[static_cast<size_t>(a.y0 - view.top) * fb.width + (a.x0 - view.left)];
+    auto* dst = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(a.y0) * s->pitch + a.x0 * bytes;
     const int w = a.x1 - a.x0, h = a.y1 - a.y0;
     if (same) {
       for (int y = 0; y < h; ++y)
         std::memcpy(dst + static_cast<size_t>(y) * s->pitch, src + static_cast<size_t>(y) * fb.width, w * 4u);
     } else {
-      dst = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(a.y0) * s->pitch + a.x0 * s->format->BytesPerPixel;
       SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, src, fb.width * 4, format, dst, s->pitch);
     }
     written.push_back(a);
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (whole && !frame.Covers(room)) {
+    const Uint32 colour = SDL_MapRGB(s->format, Uint8(around >> 16), Uint8(around >> 8), Uint8(around));
+    for (const Area& a : {Area{0, 0, room.x1, frame.y0}, Area{0, frame.y1, room.x1, room.y1},
+                          Area{0, frame.y0, frame.x0, frame.y1}, Area{frame.x1, frame.y0, room.x1, frame.y1}}) {
+      if (a.Empty()) continue;
+      const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+      SDL_FillRect(s, &r, colour);
+      written.push_back(a);
+    }
+  }
   return written;
 }
 

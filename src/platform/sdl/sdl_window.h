@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/sdl/scene_view.h"
 #include "toolkit/painting.h"
 #include "toolkit/sprite.h"
 
@@ -17,8 +18,9 @@ class GameWindow {
   static constexpr int kStandardClientWidth = 1201;
   static constexpr int kStandardClientHeight = 581;
 
-  // Creates the window hidden; `left`, `top` and the sizes are the outer frame's.
-  GameWindow(const char* title, int left, int top, int outerWidth, int outerHeight);
+  // Creates the window hidden; `left`, `top` and the sizes are the outer frame's. At `scale` N
+  // above 1 the client area is N times a standard frame's, placed where it fits the screen.
+  GameWindow(const char* title, int left, int top, int outerWidth, int outerHeight, int scale = 1);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
@@ -28,6 +30,13 @@ class GameWindow {
   Uint32 Id() const { return id_; }
   int ClientWidth() const;
   int ClientHeight() const;
+  int Scale() const { return scale_; }
+  // Where the scene lies in the window's pixels now: at the window's scale from the top-left
+  // corner, or in fullscreen at the largest scale that fits, centred.
+  SceneView View() const;
+  bool Fullscreen() const;
+  // Fills the screen, or gives back the window at its scale and place.
+  void ToggleFullscreen();
   // The display's refresh rate in frames a second (60 where the display does not tell).
   int RefreshRate() const;
 
@@ -42,14 +51,18 @@ class GameWindow {
   bool BordersKnown() const;
   // The frame is resizable, and nothing inside follows its size: the scene stays at the top left
   // and the rest shows the window's grey. This puts the outer size back to the one it was made
-  // with (the level set-up does so at every click on the map).
+  // with, at the window's scale (the level set-up does so at every click on the map); a
+  // fullscreen window stays as it is.
   void RestoreOuterSize();
   // Whether the frame's present may run on a thread other than the window's: the window's own
   // surface sent by SDL's X11 driver, over an Xlib made safe for threads.
   bool PresentsFromAnyThread() const;
-  // Copies the given parts of the composed frame into the window's surface (made anew after a
-  // resize) and returns them as they lie within it. Never while a present is in flight.
-  std::vector<Area> Write(const Framebuffer& fb, const std::vector<Area>& parts);
+  // Copies the given parts of the composed frame, placed at the view's corner, into the window's
+  // surface (made anew after a resize) and returns them as they lie within it. When a part is
+  // the whole frame, what the frame leaves of the window is filled with `around`. Never while
+  // a present is in flight.
+  std::vector<Area> Write(const Framebuffer& fb, const std::vector<Area>& parts, const SceneView& view,
+                          uint32_t around);
   // Sends those parts of the surface to the display; false when SDL could not (a surface the
   // window's resize left behind: the next Write makes a new one).
   bool Present(const std::vector<Area>& parts);
@@ -59,7 +72,12 @@ class GameWindow {
   SDL_Window* window_ = nullptr;
   bool surfaceOk_ = false;
   Uint32 id_ = 0;
+  void SetClientSize(int pixelWidth, int pixelHeight);
+  // The window's pixels per unit of its size (above 1 on a Wayland output with a scale).
+  int Density() const;
+
   int left_, top_, outerW_, outerH_;
+  int scale_ = 1;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   Cursor shown_ = Cursor::crDefault;
