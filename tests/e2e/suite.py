@@ -13,6 +13,7 @@ import error_boxes
 import install
 import pictures as PX
 import plan as P
+import screens
 from level_1 import case_map_and_level_1
 from player import Player
 from watching import OFF_MAP_POINT, check_hammer_band, dump_after, wait_cursor
@@ -81,12 +82,12 @@ class Context:
         self.current = None
         self.last_frame = None
 
-    def start(self, name, folder=None, seed=None, audio=None, binary=None):
+    def start(self, name, folder=None, seed=None, audio=None, binary=None, args=()):
         # A game left from a failed case would sit over the new one's window.
         for g in self.games:
             g.stop()
         binary = binary or os.path.join(self.build, "kladivo")
-        g = Game(binary, folder or self.files, self.work, name, self.pidfile, seed, audio)
+        g = Game(binary, folder or self.files, self.work, name, self.pidfile, seed, audio, args)
         self.games.append(g)
         self.current = g
         # A start gets one chance: a window that never shows, or a game that ends (or refuses to
@@ -237,9 +238,11 @@ def case_gallery(ctx):
 
 
 CASES = [case_map_and_level_1, case_level_3, case_gallery, error_boxes.case_missing_coin_picture,
-         error_boxes.case_missing_sound] + install.CASES
-# The cases split for two displays side by side: level 1 takes about as long as all the others.
-LANES = {1: [case_map_and_level_1], 2: [c for c in CASES if c is not case_map_and_level_1]}
+         error_boxes.case_missing_sound] + install.CASES + screens.CASES
+# The cases split for two displays side by side: level 1 and the large screen (which brings a
+# display of its own) take about as long as all the others.
+LANES = {1: [case_map_and_level_1] + screens.CASES,
+         2: [c for c in CASES if c is not case_map_and_level_1 and c not in screens.CASES]}
 
 
 def main():

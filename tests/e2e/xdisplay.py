@@ -111,7 +111,7 @@ class Display:
 class Game:
     """One run of the real kladivo, started in a folder of its files."""
 
-    def __init__(self, binary, folder, workdir, name, pidfile, seed=None, audio=None):
+    def __init__(self, binary, folder, workdir, name, pidfile, seed=None, audio=None, args=()):
         self.folder, self.name = folder, name
         env = dict(os.environ)
         env.pop("KLADIVO_TEST_SEED", None)
@@ -125,7 +125,7 @@ class Game:
         self.audio = audio
         self.err_path = os.path.join(workdir, name + ".stderr")
         self.err = open(self.err_path, "w")
-        self.proc = subprocess.Popen([binary], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=self.err,
+        self.proc = subprocess.Popen([binary] + list(args), cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=self.err,
                                      start_new_session=True)
         with open(pidfile, "a") as f:
             f.write("%d\n" % self.proc.pid)
