@@ -14,9 +14,9 @@ struct CommandLineAnswer {
   bool play = true;  // start the game
   int scale = 0;     // --scale N; 0: the desktop's
   bool fullscreen = false;
-  int status = 0;    // the exit status when not playing
-  std::string out;   // for standard output
-  std::string err;   // for standard error
+  int status = 0;   // the exit status when not playing
+  std::string out;  // for standard output
+  std::string err;  // for standard error
 };
 
 // `args` are the arguments after the program's name.
