@@ -2,6 +2,8 @@
 // none of them gets in another's way (the hammer may hang above the wall).
 #include "level/placement.h"
 
+#include <algorithm>
+
 #include "form/form.h"
 #include "form/layout.h"
 #include "level/free_places.h"
@@ -26,6 +28,9 @@ constexpr int32_t kFirstBaseBack = 10;  // a new screen's first base may lie lef
 constexpr int kBaseDraws = 32;
 // Fresh trampoline and hammer places tried when they leave the patrol no room, before room is made.
 constexpr int kReshuffles = 8;
+// Ordinary re-draws of the trampoline (off the wall) or the hammer (off the trampoline) before a
+// clear place is picked at once, as for the enemy's base.
+constexpr int kObstacleDraws = 32;
 
 bool ClearOf(const Sprite& a, const Sprite& b) { return a.Right() < b.Left || b.Right() < a.Left; }
 
@@ -44,15 +49,28 @@ int32_t DrawLeft(TForm1& f, int32_t span, int32_t width, int32_t offset) {
 
 int32_t DrawObstacleLeft(TForm1& f, int32_t span, const Sprite& x) { return DrawLeft(f, span, x.Width, kFieldLeft); }
 
-void KeepTrampolineOffWall(TForm1& f) {
-  while (!ClearOf(f.Arrow, f.murik)) f.Arrow.Left = DrawObstacleLeft(f, kFieldSpan, f.Arrow);
-}
-
-void KeepHammerOffTrampoline(TForm1& f, int32_t span) {
-  while (!ClearOf(f.Kladivo, f.Arrow)) f.Kladivo.Left = DrawObstacleLeft(f, span, f.Kladivo);
-}
-
 Stretch Blocks(int32_t moverWidth, const Sprite& x) { return BlockedBy(moverWidth, x.Left, x.Right()); }
+
+// Draws `x` again the ordinary way while it touches `other`. A clear place is found within a few
+// draws with the game's sizes; after kObstacleDraws one is picked among the clear places at once
+// (uniform over the same places), and where there is none (a sprite wider than its span, which
+// only a test can set) `x` stays where the last draw put it.
+void RedrawClearOf(TForm1& f, Sprite& x, const Sprite& other, int32_t span) {
+  for (int i = 0; i < kObstacleDraws; ++i) {
+    if (ClearOf(x, other)) return;
+    x.Left = DrawObstacleLeft(f, span, x);
+  }
+  if (ClearOf(x, other)) return;
+  // The places a draw reaches: RandomBelow(span - width) + 60, where RandomBelow(n <= 0) is 0.
+  const int64_t last = int64_t{kFieldLeft} + std::max<int64_t>(int64_t{span} - x.Width, 1) - 1;
+  const FreePlaces<1> clear(kFieldLeft, last, {Blocks(x.Width, other)});
+  if (clear.Count() == 0) return;
+  x.Left = static_cast<int32_t>(clear.Nth(RandomBelow(f, static_cast<int32_t>(clear.Count()))));
+}
+
+void KeepTrampolineOffWall(TForm1& f) { RedrawClearOf(f, f.Arrow, f.murik, kFieldSpan); }
+
+void KeepHammerOffTrampoline(TForm1& f, int32_t span) { RedrawClearOf(f, f.Kladivo, f.Arrow, span); }
 
 // How the two variants differ once the wall stands.
 struct Variant {

@@ -204,6 +204,30 @@ TEST(PlacementWithNoRoom, NewScreenKeepsAFirstBaseFarEnoughLeftAndOtherwiseMakes
   }
 }
 
+// A sprite wider than its span (only a test or the replay's `set` can make one) leaves no clear
+// place: every re-draw still ends, within a bounded number of draws, and the layout stands.
+TEST(PlacementWithNoRoom, ASpriteWiderThanItsSpanEndsTheRedraws) {
+  struct Case {
+    const char* what;
+    Sprite TForm1::*sprite;
+  };
+  for (const Case& c : {Case{"trampoline", &TForm1::Arrow}, Case{"hammer", &TForm1::Kladivo},
+                        Case{"wall", &TForm1::murik}}) {
+    for (const PlacementKind kind : {PlacementKind::LevelStart, PlacementKind::NewScreen}) {
+      for (uint32_t seed = 1; seed <= 20; ++seed) {
+        Board b(1, seed);
+        (b.f.*c.sprite).Width = 2000;
+        const uint64_t before = b.f.random.draws;
+        if (kind == PlacementKind::LevelStart)
+          PlaceForLevelStart(b.f);
+        else
+          PlaceForNewScreen(b.f);
+        EXPECT_LE(b.f.random.draws - before, 1000u) << c.what << " seed " << seed;
+      }
+    }
+  }
+}
+
 // The ranges each Left can take, level by level (inclusive), whatever the draw that set it.
 struct Ranges {
   int32_t wallHi, hammerHi, baseStartHi, baseFirstLo, baseRedrawHi;
