@@ -211,8 +211,8 @@ TEST(PlacementWithNoRoom, ASpriteWiderThanItsSpanEndsTheRedraws) {
     const char* what;
     Sprite TForm1::*sprite;
   };
-  for (const Case& c : {Case{"trampoline", &TForm1::Arrow}, Case{"hammer", &TForm1::Kladivo},
-                        Case{"wall", &TForm1::murik}}) {
+  for (const Case& c :
+       {Case{"trampoline", &TForm1::Arrow}, Case{"hammer", &TForm1::Kladivo}, Case{"wall", &TForm1::murik}}) {
     for (const PlacementKind kind : {PlacementKind::LevelStart, PlacementKind::NewScreen}) {
       for (uint32_t seed = 1; seed <= 20; ++seed) {
         Board b(1, seed);
