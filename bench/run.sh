@@ -150,15 +150,30 @@ click_at() {
   xdotool mousemove $((X_W + $1)) $((X_H + $2)) click 1
 }
 
-# One measured play of level 1: CPU of the game and of the X server over the play only.
+# Clicks a point of the scene in the game's window shown at SCALE: from the client area's corner,
+# or centred in it (fullscreen).
+click_scene() {
+  local x=$1 y=$2 scale=$3 place=$4 wx wy ww wh
+  read -r wx wy ww wh < <(xwininfo -id "$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)" |
+    awk -F: '/Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 } /Width/ { w = $2 }
+             /Height/ { h = $2 } END { print x, y, w, h }')
+  if [[ "$place" == centred ]]; then
+    wx=$((wx + (ww - 1201 * scale) / 2)) wy=$((wy + (wh - 581 * scale) / 2))
+  fi
+  xdotool mousemove $((wx + x * scale)) $((wy + y * scale)) click 1
+}
+
+# One measured play of level 1: CPU of the game and of the X server over the play only. With
+# SCALE and PLACE the game runs with the further arguments and is clicked at that scale.
 measure_play() {
-  local label=$1 log="$work/play-$1.log" run0
+  local label=$1 scale=${2:-1} place=${3:-corner} log="$work/play-$1.log" run0
+  shift $(($# < 3 ? $# : 3))
   run0=$(now_s)
-  start_prog "$log" 263 "$build/kladivo"
+  start_prog "$log" 263 "$build/kladivo" "$@"
   local game=$prog_pid
   wait_window Form1 || return 1
   sleep 1.2
-  click_at 255 200
+  if ((scale == 1)) && [[ "$place" == corner ]]; then click_at 255 200; else click_scene 255 200 "$scale" "$place"; fi
   sleep 0.5
   local g0 x0 t0 g1 x1 t1
   g0=$(cpu_s "$game") x0=$(cpu_s "$xvfb_pid") t0=$(now_s)
@@ -271,6 +286,30 @@ start_busy
 measure_play busy || failed=1
 measure_floor floor_busy || failed=1
 stop_busy
+
+# Today's screens: the scene at scale 2 and fullscreen on a 2560 x 1440 display of its own, with
+# openbox (a window manager, for fullscreen to fill the screen), the same play as above.
+small_display=$DISPLAY small_xvfb=$xvfb_pid
+if ! command -v openbox >/dev/null; then
+  echo "bench: openbox is missing (scripts/setup.sh --tests installs it); no rows for scale 2 and fullscreen" >&2
+  failed=1
+elif ! start_xvfb "$work/xvfb-large.log" 140 199 2560x1440; then
+  echo "bench: no 2560 x 1440 Xvfb could be started" >&2
+  failed=1
+else
+  pids+=("$xvfb_pid")
+  export DISPLAY=$xvfb_display
+  openbox --sm-disable >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q WINDOW && break
+    sleep 0.05
+  done
+  measure_play scale2 2 corner --scale 2 || failed=1
+  measure_play fullscreen 2 centred --fullscreen || failed=1
+  export DISPLAY=$small_display
+  xvfb_pid=$small_xvfb
+fi
 echo "bench: load after: $(uptime)" >&2
 
 mkdir -p "$build/bench"

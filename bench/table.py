@@ -1,5 +1,6 @@
-"""Turns bench/run.sh's figures (lines "label.name values...") into its one table: the game's
-figures, the floor program's under the same load, and the game's as a ratio to the floor's."""
+"""Turns bench/run.sh's figures (lines "label.name values...") into its tables: the game's
+figures, the floor program's under the same load, and the game's as a ratio to the floor's; then
+the game at scale 2 and fullscreen on a 2560 x 1440 display beside its play at scale 1."""
 import math
 import statistics
 import sys
@@ -103,7 +104,44 @@ def main():
     starts = lambda label: statistics.median(f[label]["start_ms"]) if f.get(label, {}).get("start_ms") else None  # noqa
     row("start to first frame (game: the map), median ms", starts("game"), starts("floor"), None, None, 0)
 
-    head = ("figure", "game", "floor", "ratio", "game, 2 busy", "floor, 2 busy", "ratio")
+    show(("figure", "game", "floor", "ratio", "game, 2 busy", "floor, 2 busy", "ratio"), rows)
+    print()
+    show(("figure", "scale 1", "scale 2", "ratio", "fullscreen", "ratio"), screen_rows(f))
+
+
+def screen_rows(f):
+    """The play at scale 2 and fullscreen (scale 2 on 2560 x 1440) beside the quiet play at scale 1."""
+    g = lambda label, *keys: get(f, label, *keys)  # noqa: E731
+    rows = []
+
+    def row(name, pick, digits=1):
+        name = "play: " + name
+        one, two, full = (pick(label) for label in ("quiet", "scale2", "fullscreen"))
+        ok = lambda a: isinstance(a, (int, float)) and isinstance(one, (int, float)) and one  # noqa: E731
+        rows.append((name, cell(one, digits), cell(two, digits), cell(two / one, 2) if ok(two) else "-",
+                     cell(full, digits), cell(full / one, 2) if ok(full) else "-"))
+
+    def fewest_ticks(label):
+        shares = [v[0] / (v[0] + v[1]) for t in TIMERS for v in [f.get(label, {}).get("timer " + t)]
+                  if v and v[0] + v[1]]
+        return min(shares) if len(shares) == len(TIMERS) else None
+
+    def per_s(label, what):
+        n, s = g(label, "frames", what), g(label, "run_s")
+        return n / s if isinstance(n, (int, float)) and isinstance(s, (int, float)) and s else None
+
+    row("fewest ticks / nominal of the six timers", fewest_ticks, 4)
+    row("CPU % of a core, program", lambda label: g(label, "cpu"))
+    row("CPU % of a core, X server", lambda label: g(label, "xcpu"))
+    row("frames shown per second", lambda label: per_s(label, "shown"))
+    for what in ("median", "p95"):
+        row("compose ms, %s" % what, lambda label: g(label, "compose-ms", what), 2)
+        row("upload + present ms, %s" % what, lambda label: g(label, "present-ms", what), 2)
+    row("peak RSS MB", lambda label: g(label, "rss_mb"))
+    return rows
+
+
+def show(head, rows):
     widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
     line = lambda r: "| " + " | ".join(str(c).ljust(widths[0]) if i == 0 else str(c).rjust(widths[i])  # noqa: E731
                                        for i, c in enumerate(r)) + " |"

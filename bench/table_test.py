@@ -23,6 +23,13 @@ CASES = [
     ("idle without the floor's figures", "idle_start.cpu 1.5\nidle_floor.wakes 99\nidle_after.wakes 200\n",
      {"idle on the map at start, CPU %": ["1.50"] + ["-"] * 5,
       "idle on the map after a level, wakes per second": ["200", "99", "2.02"] + ["-"] * 3}),
+    ("scale 2 and fullscreen beside scale 1",
+     "quiet.cpu 4\nscale2.cpu 5\nfullscreen.cpu x\nscale2.frames shown 120\nscale2.run_s 2\n"
+     + "".join("quiet.timer %s ticks 99 missed 1\nscale2.timer %s ticks 95 missed 5\n" % (t, t) for t in
+               ("SkokTimer", "KladivoTimer", "TrampolinaTimer", "zoskok", "EnemyTimer", "StrelaTimer")),
+     {"play: CPU % of a core, program": ["4.0", "5.0", "1.25", "-", "-"],
+      "play: frames shown per second": ["-", "60.0", "-", "-", "-"],
+      "play: fewest ticks / nominal of the six timers": ["0.9900", "0.9500", "0.96", "-", "-"]}),
     ("starts, one of them garbled", "game.start_ms 100\ngame.start_ms abc\ngame.start_ms 140\n",
      {"start to first frame (game: the map), median ms": ["120"] + ["-"] * 5}),
 ]

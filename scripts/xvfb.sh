@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Starts a virtual X display for the end-to-end suite and the benchmark. Source it, then call
-#   start_xvfb LOG FIRST LAST
-# which starts Xvfb on the first free display number in FIRST..LAST and sets $xvfb_display
+#   start_xvfb LOG FIRST LAST [WIDTHxHEIGHT]
+# which starts Xvfb (1600x900 unless told) on the first free display number in FIRST..LAST and sets $xvfb_display
 # (":N") and $xvfb_pid (a child of the calling shell, for it to kill and wait for); it fails,
 # with Xvfb's last words in LOG, when no number works.
 #
@@ -12,11 +12,11 @@
 # The number is ours to choose (-displayfd can fail to write it); a number taken by another
 # server at the same moment makes this Xvfb give up, and the next number is tried.
 start_xvfb() {
-  local log=$1 first=$2 last=$3 n pid
+  local log=$1 first=$2 last=$3 size=${4:-1600x900} n pid
   xvfb_display="" xvfb_pid=""
   for n in $(seq "$first" "$last"); do
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -noreset -screen 0 1600x900x24 -nolisten tcp 2>"$log" &
+    Xvfb ":$n" -noreset -screen 0 "${size}x24" -nolisten tcp 2>"$log" &
     pid=$!
     # Ready once the lock file names this server and a client is answered.
     for _ in $(seq 200); do
