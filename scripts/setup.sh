@@ -28,11 +28,12 @@ packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-de
   libmpg123-dev libmp3lame-dev libpng-dev libfontconfig-dev fonts-dejavu-core libx11-dev)
 if ((tests)); then
   # The unit and replay tests, the end-to-end suite (with openbox, a window manager that can make
-  # a window fullscreen, and sway with grim and wtype for the Wayland run), the desktop files'
-  # checkers, and the style checkers of the C++ files and the shell scripts.
+  # a window fullscreen, and sway with grim for the Wayland run, whose input tool needs the
+  # Wayland and xkbcommon headers), the desktop files' checkers, and the style checkers of the
+  # C++ files and the shell scripts.
   packages+=(libgtest-dev nlohmann-json3-dev xvfb xdotool x11-utils imagemagick fontconfig
     libx11-dev libxfixes-dev desktop-file-utils appstream clang libclang-rt-dev clang-format shellcheck
-    openbox sway grim wtype)
+    openbox sway grim libwayland-dev libxkbcommon-dev)
 fi
 if ((package)); then
   # Debian's packaging tools and checker, and what the package's test starts the game with. The

@@ -14,6 +14,7 @@ import install
 import pictures as PX
 import plan as P
 import screens
+import wayland_session
 from level_1 import case_map_and_level_1
 from player import Player
 from watching import OFF_MAP_POINT, check_hammer_band, dump_after, wait_cursor
@@ -129,8 +130,8 @@ class Context:
         w = self.display.windows("Form1")
         return w[0] if len(w) == 1 else None
 
-    def map_shown(self, share=0.97):
-        return PX.shows_picture(self.display.grab(), self.pictures["map.jpg"], share)
+    def map_shown(self, share=0.97, frame=None):
+        return PX.shows_picture(frame or self.display.grab(), self.pictures["map.jpg"], share)
 
     def scene_matches(self, dump, frame=None, skip_moving=True, extra_skip=(), limit=0.01):
         """Compares a grab with the layout of a replay dump, leaving out what moves on its own
@@ -238,7 +239,7 @@ def case_gallery(ctx):
 
 
 CASES = [case_map_and_level_1, case_level_3, case_gallery, error_boxes.case_missing_coin_picture,
-         error_boxes.case_missing_sound] + install.CASES + screens.CASES
+         error_boxes.case_missing_sound] + install.CASES + screens.CASES + wayland_session.CASES
 # The cases split for two displays side by side: level 1 and the large screen (which brings a
 # display of its own) take about as long as all the others.
 LANES = {1: [case_map_and_level_1] + screens.CASES,
