@@ -29,6 +29,24 @@ class DiskFiles final : public FileSource {
   std::vector<uint8_t> ReadHead(const std::string& path, size_t limit) const override;
 };
 
+// The real files, each read from the disk once and then held, for the replay: nothing changes the
+// game's folder while a script plays, and a pose picture is read at every step. A file that cannot
+// be opened is tried again at every read, with the disk's text.
+class HeldDiskFiles final : public FileSource {
+ public:
+  std::vector<uint8_t> Read(const std::string& path) const override;
+  std::vector<uint8_t> ReadHead(const std::string& path, size_t limit) const override;
+
+ private:
+  struct Held {
+    std::vector<uint8_t> bytes;
+    bool whole = false;  // read by Read; else a head, which
+    bool ended = false;  // came short of its limit: no more can be had
+  };
+  DiskFiles disk_;
+  mutable std::map<std::string, Held> held_;
+};
+
 // Files held in memory under the names the game asks for. A name that is not held raises the
 // same text the disk gives for a missing file.
 class MemoryFiles final : public FileSource {

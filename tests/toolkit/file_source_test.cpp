@@ -1,4 +1,5 @@
-// The two file sources read alike, fail with the same text, and every load goes through the one it is given.
+// The file sources read alike, fail with the same text, and every load goes through the one it is given;
+// the replay's held files read each file once.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,10 +24,11 @@ std::string ErrorOf(const std::function<void()>& read) {
   return "(read)";
 }
 
-// The same four files on the disk and in memory.
+// The same four files on the disk (read anew, or held after the first read) and in memory.
 struct BothSources : ::testing::Test {
   ScratchDir dir;
   DiskFiles disk;
+  HeldDiskFiles held;
   MemoryFiles memory;
   const std::vector<uint8_t> ten = {0, 1, 2, 3, 4, 5, 6, 7, 8, 255};
   std::string tenName, emptyName, bigName, missingName;
@@ -41,6 +43,11 @@ struct BothSources : ::testing::Test {
     memory.Put(tenName, ten);
     memory.Put(emptyName, {});
     memory.Put(bigName, big);
+  }
+
+  std::vector<const FileSource*> Sources() const { return {&disk, &held, &memory}; }
+  std::string SourceName(const FileSource* s) const {
+    return s == &disk ? "(disk)" : s == &held ? "(held)" : "(memory)";
   }
 };
 
@@ -61,19 +68,22 @@ TEST_F(BothSources, ReadTheWholeFileOrItsHead) {
       {bigName, SIZE_MAX, big},
       {bigName, 70000, std::vector<uint8_t>(big.begin(), big.begin() + 70000)},
   };
-  for (const FileSource* source : {static_cast<const FileSource*>(&disk), static_cast<const FileSource*>(&memory)}) {
-    for (const Case& k : cases) {
-      const auto got = k.limit == SIZE_MAX ? source->Read(k.name) : source->ReadHead(k.name, k.limit);
-      EXPECT_EQ(got, k.expected) << k.name << " limit " << k.limit << (source == &disk ? " (disk)" : " (memory)");
+  // The held files see every case twice: the first reads of a file, then reads from what is held.
+  for (const FileSource* source : Sources()) {
+    for (int round = 0; round < 2; ++round) {
+      for (const Case& k : cases) {
+        const auto got = k.limit == SIZE_MAX ? source->Read(k.name) : source->ReadHead(k.name, k.limit);
+        EXPECT_EQ(got, k.expected) << k.name << " limit " << k.limit << " " << SourceName(source);
+      }
     }
   }
 }
 
 TEST_F(BothSources, AMissingFileHasTheSameTextFromBoth) {
   const std::string expected = "Cannot open file \"" + missingName + "\". No such file or directory";
-  for (const FileSource* source : {static_cast<const FileSource*>(&disk), static_cast<const FileSource*>(&memory)}) {
-    EXPECT_EQ(ErrorOf([&] { source->Read(missingName); }), expected);
-    EXPECT_EQ(ErrorOf([&] { source->ReadHead(missingName, 10); }), expected);
+  for (const FileSource* source : Sources()) {
+    EXPECT_EQ(ErrorOf([&] { source->Read(missingName); }), expected) << SourceName(source);
+    EXPECT_EQ(ErrorOf([&] { source->ReadHead(missingName, 10); }), expected) << SourceName(source);
   }
   // A relative name is shown with the full path the disk would have opened.
   EXPECT_EQ(ErrorOf([&] { memory.Read("no-such/file.bmp"); }),
@@ -85,8 +95,30 @@ TEST_F(BothSources, AMissingFileHasTheSameTextFromBoth) {
 
 TEST_F(BothSources, AFolderFailsAWholeReadButGivesAnEmptyHead) {
   const std::string folder = dir.path.string();
-  EXPECT_EQ(ErrorOf([&] { disk.Read(folder); }), "Cannot open file \"" + folder + "\". Is a directory");
-  EXPECT_EQ(disk.ReadHead(folder, 4096), std::vector<uint8_t>{});
+  for (const FileSource* source : std::vector<const FileSource*>{&disk, &held}) {
+    EXPECT_EQ(source->ReadHead(folder, 4096), std::vector<uint8_t>{}) << SourceName(source);
+    EXPECT_EQ(ErrorOf([&] { source->Read(folder); }), "Cannot open file \"" + folder + "\". Is a directory")
+        << SourceName(source);
+  }
+}
+
+// Held files: a head, then a longer head or the whole file, reads on from the disk; once held, a
+// file changed on the disk is read as it was; a missing file is tried again until it is there.
+TEST_F(BothSources, HeldFilesReadEachFileOnce) {
+  EXPECT_EQ(held.ReadHead(bigName, 100), std::vector<uint8_t>(big.begin(), big.begin() + 100));
+  EXPECT_EQ(held.ReadHead(bigName, 70000), std::vector<uint8_t>(big.begin(), big.begin() + 70000));
+  EXPECT_EQ(held.Read(bigName), big);
+  EXPECT_EQ(held.ReadHead(tenName, 4), std::vector<uint8_t>({0, 1, 2, 3}));
+  EXPECT_EQ(held.Read(tenName), ten);
+
+  dir.Write("ten.bin", {9, 9});
+  EXPECT_EQ(held.Read(tenName), ten);
+  EXPECT_EQ(held.ReadHead(tenName, 4096), ten);
+  EXPECT_EQ(disk.Read(tenName), std::vector<uint8_t>({9, 9}));
+
+  EXPECT_NE(ErrorOf([&] { held.Read(missingName); }), "(read)");
+  dir.Write("missing.bin", ten);
+  EXPECT_EQ(held.Read(missingName), ten);
 }
 
 TEST(FileSourceInUse, PicturesAndSoundsReadThroughTheSourceTheyAreGiven) {

@@ -6,7 +6,9 @@
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  const kl::DiskFiles files;  // rooted at the working directory, as the game's
+  // Rooted at the working directory, as the game's; each file is read once (nothing changes them
+  // while a script plays).
+  const kl::HeldDiskFiles files;
   if (argc > 2) {
     std::cerr << "usage: kladivo-replay [SCRIPT]\n";
     return 2;
