@@ -88,13 +88,19 @@ class Sway:
             walk(json.loads(tree.stdout))
         return found
 
+    def grab_pixels(self, x, y, w, h):
+        """The output's own pixels of a rectangle given in its units: scale times as many."""
+        png = os.path.join(self.dir, "grab.png")
+        n = w * h * 3 * self.scale * self.scale
+        if run(["grim", "-g", "%d,%d %dx%d" % (x, y, w, h), png], self.env).returncode != 0:
+            return PX.Frame(bytes(n), w * self.scale, h * self.scale)
+        raw = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], capture_output=True).stdout
+        return PX.Frame(raw if len(raw) == n else bytes(n), w * self.scale, h * self.scale)
+
     def grab(self, x, y, w, h):
         """The screen's pixels of a rectangle in the output's units, read back as the scene at
         scale 1: the top-left pixel of every block of scale x scale."""
-        png = os.path.join(self.dir, "grab.png")
-        if run(["grim", "-g", "%d,%d %dx%d" % (x, y, w, h), png], self.env).returncode != 0:
-            return PX.Frame(bytes(w * h * 3), w, h)
-        raw = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], capture_output=True).stdout
+        raw = self.grab_pixels(x, y, w, h).rgb
         s, out = self.scale, bytearray(w * h * 3)
         row_bytes = w * s * 3
         for j in range(h):
@@ -123,6 +129,12 @@ class Input:
     def close(self):
         self.proc.stdin.close()
         self.proc.wait(5)
+
+
+def uneven_blocks(frame):
+    """How many blocks of 2 x 2 pixels of the frame are not of one colour."""
+    return sum(1 for j in range(0, frame.height - 1, 2) for i in range(0, frame.width - 1, 2)
+               if len({frame.at(i, j), frame.at(i + 1, j), frame.at(i, j + 1), frame.at(i + 1, j + 1)}) > 1)
 
 
 def case_wayland(ctx):
@@ -182,6 +194,12 @@ def play_on(ctx, sway, keys):
     r.check("%s: the window is 1201 x 581 units" % at, (rect["width"], rect["height"]) == (PX.CLIENT_W, PX.CLIENT_H),
             str(rect))
     r.check("%s: the window shows the map" % at, ctx.wait(lambda: ctx.map_shown(frame=frame()), 10), "", frame())
+    if sway.scale > 1:
+        # Each of the map's pixels a block of the output's pixels, all of one colour: the game's
+        # own enlargement, not the compositor's (which would blend neighbours at its edges).
+        blocks = uneven_blocks(sway.grab_pixels(rect["x"] + 200, rect["y"] + 150, 300, 150))
+        r.check("%s: the map is drawn in blocks of 2 x 2 pixels of one colour" % at, blocks == 0,
+                "%d blocks differ within" % blocks)
 
     # A click on level 1's place, through the virtual pointer, in the output's units.
     x, y = ctx.level_click[1]
@@ -197,6 +215,13 @@ def play_on(ctx, sway, keys):
         return ok
     r.check("%s: a click on level 1's place starts it as laid out" % at, ctx.wait(laid_out, 10), result[0],
             ctx.last_frame)
+    if sway.scale > 1:
+        # The game draws in the output's own pixels: the counter's text is set in larger type,
+        # not the scale-1 text enlarged block by block.
+        x0, y0, x1, y1 = PX.label_area(start_dump)
+        uneven = uneven_blocks(sway.grab_pixels(rect["x"] + x0, rect["y"] + y0, x1 - x0 - 1, y1 - y0))
+        r.check("%s: the counter's text is drawn in the output's pixels, not enlarged" % at, uneven > 20,
+                "%d blocks of 2 x 2 not of one colour" % uneven)
 
     # Three steps right.
     me = start_dump["sprites"]["Postava"]

@@ -80,6 +80,18 @@ std::string NoDisplayMessage(const std::string& why) {
   return m;
 }
 
+// The scale on Wayland: the flag, else the output's (the shown window's pixels per unit), as far
+// as the output has room; the output's size comes in units, the window's room in pixels.
+void FollowOutputScale(kl::GameWindow& window, kl::ScaleAsked asked, const kl::WindowShape& shape) {
+  const int density = window.Density();
+  asked.waylandScale = density;
+  asked.screenWidth *= density;
+  asked.screenHeight *= density;
+  const kl::ScaleChoice choice = kl::ChooseScale(asked, shape);
+  if (!choice.note.empty()) std::cerr << "kladivo: " << choice.note << std::endl;
+  window.SetScale(choice.scale);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,10 +119,13 @@ int main(int argc, char** argv) {
   if (driver && SDL_strcmp(driver, "x11") == 0)
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   const kl::WindowDesign design = kl::Game::DesignedWindow();
-  const kl::ScaleChoice scale = kl::ChooseScale(
-      kl::ReadDesktopScale(answer.scale),
-      {kl::GameWindow::kStandardClientWidth, kl::GameWindow::kStandardClientHeight,
-       design.width - kl::GameWindow::kStandardClientWidth, design.height - kl::GameWindow::kStandardClientHeight});
+  const kl::WindowShape shape{kl::GameWindow::kStandardClientWidth, kl::GameWindow::kStandardClientHeight,
+                              design.width - kl::GameWindow::kStandardClientWidth,
+                              design.height - kl::GameWindow::kStandardClientHeight};
+  kl::ScaleAsked asked = kl::ReadDesktopScale(answer.scale);
+  // On Wayland the output's scale is known once the window is shown: it is chosen then.
+  const bool wayland = driver && SDL_strcmp(driver, "wayland") == 0;
+  const kl::ScaleChoice scale = wayland ? kl::ScaleChoice{} : kl::ChooseScale(asked, shape);
   if (!scale.note.empty()) std::cerr << "kladivo: " << scale.note << std::endl;
   TTF_Init();
   SDL_StopTextInput();
@@ -134,6 +149,7 @@ int main(int argc, char** argv) {
         ApplyTestSeed(game);
         game.Create();
         window.ShowFitted();
+        if (wayland) FollowOutputScale(window, asked, shape);
         if (answer.fullscreen) window.ToggleFullscreen();
         boxes.OwnerShown();
         kl::EventLoop loop(game, window, boxes, clock, window.PresentsFromAnyThread());

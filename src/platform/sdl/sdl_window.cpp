@@ -20,8 +20,12 @@ GameWindow::GameWindow(const char* title, int left, int top, int outerWidth, int
     left_ = PlaceWithin(left_, scale_ * kStandardClientWidth + (outerW_ - kStandardClientWidth), screen.x, screen.w);
     top_ = PlaceWithin(top_, scale_ * kStandardClientHeight + (outerH_ - kStandardClientHeight), screen.y, screen.h);
   }
+  // On Wayland the window asks for the output's own pixels: at an output scale of 2 its units
+  // are twice as many pixels, which the dense canvas fills.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool wayland = driver && SDL_strcmp(driver, "wayland") == 0;
   window_ = SDL_CreateWindow(title, left_, top_, scale_ * kStandardClientWidth, scale_ * kStandardClientHeight,
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (wayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (!window_) {
     std::cerr << "kladivo: cannot create the window: " << SDL_GetError() << std::endl;
     return;
@@ -34,7 +38,8 @@ GameWindow::GameWindow(const char* title, int left, int top, int outerWidth, int
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
   }
-  surfaceOk_ = SDL_GetWindowSurface(window_) != nullptr;
+  if (wayland) canvas_ = std::make_unique<DenseCanvas>(window_);
+  surfaceOk_ = canvas_ ? canvas_->ok() : SDL_GetWindowSurface(window_) != nullptr;
   if (!surfaceOk_) {
     std::cerr << "kladivo: cannot draw into the window: " << SDL_GetError() << std::endl;
     return;
@@ -46,6 +51,7 @@ GameWindow::GameWindow(const char* title, int left, int top, int outerWidth, int
 }
 
 GameWindow::~GameWindow() {
+  canvas_.reset();
   if (window_) SDL_DestroyWindow(window_);
   if (arrow_) SDL_FreeCursor(arrow_);
   if (hand_) SDL_FreeCursor(hand_);
@@ -63,16 +69,29 @@ int GameWindow::ClientHeight() const {
   return h;
 }
 
+void GameWindow::PixelSize(int& w, int& h) const {
+  if (canvas_) {
+    canvas_->PixelSize(w, h);
+  } else {
+    SDL_GetWindowSize(window_, &w, &h);
+  }
+}
+
 int GameWindow::Density() const {
   int w = 0, h = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  PixelSize(pw, ph);
   return w > 0 && pw >= w ? pw / w : 1;
+}
+
+void GameWindow::SetScale(int scale) {
+  scale_ = std::clamp(scale, 1, kMaxScale);
+  if (!Fullscreen()) SetClientSize(scale_ * kStandardClientWidth, scale_ * kStandardClientHeight);
 }
 
 SceneView GameWindow::View() const {
   int pw = 0, ph = 0;
-  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  PixelSize(pw, ph);
   if (Fullscreen()) return SceneView::Centred(kStandardClientWidth, kStandardClientHeight, pw, ph, Density());
   return SceneView::Windowed(scale_, pw, ph, Density());
 }
@@ -122,7 +141,7 @@ void GameWindow::RestoreOuterSize() {
   if (Fullscreen()) return;
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_);
   int t = 0, l = 0, b = 0, r = 0;
-  if (scale_ > 1) {
+  if (scale_ > 1 || Density() > 1) {
     SetClientSize(scale_ * kStandardClientWidth, scale_ * kStandardClientHeight);
   } else if (SDL_GetWindowBordersSize(window_, &t, &l, &b, &r) == 0 && (t | l | b | r) != 0) {
     SDL_SetWindowSize(window_, outerW_ - l - r, outerH_ - t - b);
@@ -145,7 +164,7 @@ std::vector<Area> GameWindow::Write(const Framebuffer& fb, const std::vector<Are
                                     uint32_t around) {
   std::vector<Area> written;
   // The surface follows the window's size; after a resize SDL makes a new one.
-  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  SDL_Surface* s = canvas_ ? canvas_->Surface() : SDL_GetWindowSurface(window_);
   if (!s) return written;
   const Area room{0, 0, s->w, s->h};
   Area frame = Area{view.left, view.top, view.left + fb.width, view.top + fb.height}.Within(room);
@@ -187,6 +206,7 @@ std::vector<Area> GameWindow::Write(const Framebuffer& fb, const std::vector<Are
 
 bool GameWindow::Present(const std::vector<Area>& parts) {
   if (parts.empty()) return true;
+  if (canvas_) return canvas_->Present(parts);
   rects_.clear();
   for (const Area& a : parts) rects_.push_back(SDL_Rect{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0});
   return SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) == 0;

@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
+#include "platform/sdl/dense_canvas.h"
 #include "platform/sdl/scene_view.h"
 #include "toolkit/painting.h"
 #include "toolkit/sprite.h"
@@ -31,6 +33,12 @@ class GameWindow {
   int ClientWidth() const;
   int ClientHeight() const;
   int Scale() const { return scale_; }
+  // The window's pixels per unit of its size and pointer positions: the output's scale on
+  // Wayland (known once the window is shown), 1 on X11.
+  int Density() const;
+  // Shows the scene at another scale (the desktop's, once the shown window tells it): the
+  // client area becomes `scale` times the designed one.
+  void SetScale(int scale);
   // Where the scene lies in the window's pixels now: at the window's scale from the top-left
   // corner, or in fullscreen at the largest scale that fits, centred.
   SceneView View() const;
@@ -73,8 +81,7 @@ class GameWindow {
   bool surfaceOk_ = false;
   Uint32 id_ = 0;
   void SetClientSize(int pixelWidth, int pixelHeight);
-  // The window's pixels per unit of its size (above 1 on a Wayland output with a scale).
-  int Density() const;
+  void PixelSize(int& w, int& h) const;
 
   int left_, top_, outerW_, outerH_;
   int scale_ = 1;
@@ -82,7 +89,8 @@ class GameWindow {
   SDL_Cursor* hand_ = nullptr;
   Cursor shown_ = Cursor::crDefault;
   bool fitted_ = false;
-  std::vector<SDL_Rect> rects_;  // Present's own
+  std::vector<SDL_Rect> rects_;          // Present's own
+  std::unique_ptr<DenseCanvas> canvas_;  // on Wayland, where the window's pixels may outnumber its units
 };
 
 }  // namespace kl
