@@ -10,7 +10,7 @@ namespace kl {
 
 void EnemyTimerTimer(TForm1& f) {
   GameState& s = f.state;
-  if (s.EnemyAlive != 1) return;
+  if (s.EnemyAlive != Flag::On) return;
 
   Sprite& enemy = f.ImageEnemy;
   Sprite& bar = f.ZivotEnemy;
@@ -18,25 +18,25 @@ void EnemyTimerTimer(TForm1& f) {
 
   // The bar is centred over the enemy only here; afterwards it keeps that offset, whatever
   // width the enemy or the bar has later.
-  if (s.EnemyPlaced == 0) {
+  if (s.EnemyPlaced == Flag::Off) {
     enemy.Left = s.EnemyBaseX;
     bar.Left = Sub(Add(enemy.Left, Half(enemy.Width)), Half(bar.Width));
-    s.EnemyPlaced = 1;
+    s.EnemyPlaced = Flag::On;
   }
 
   // Both turns compare with the current stretch, never resetting the enemy's own position, so an
   // enemy whose stretch moved walks over to it on its old 5-px grid.
-  if (s.EnemyReturning == 0) {
+  if (s.EnemyReturning == Flag::Off) {
     enemy.Left = Add(enemy.Left, 5);
     bar.Left = Add(bar.Left, 5);
-    if (enemy.Left > Add(s.EnemyBaseX, kPatrolWalk)) s.EnemyReturning = 1;
+    if (enemy.Left > Add(s.EnemyBaseX, kPatrolWalk)) s.EnemyReturning = Flag::On;
   }
   // Tested after walking out, so the tick that turns the enemy also takes its first step back.
-  if (s.EnemyReturning == 1) {
+  if (s.EnemyReturning == Flag::On) {
     enemy.Left = Sub(enemy.Left, 5);
     bar.Left = Sub(bar.Left, 5);
     if (enemy.Left < Add(s.EnemyBaseX, 5)) {
-      s.EnemyReturning = 0;
+      s.EnemyReturning = Flag::Off;
       PlayEventSound(f, SoundEvent::EnemyVoice);
     }
   }

@@ -25,7 +25,7 @@ constexpr int32_t kCoinWidthFromLeft = kCoinSize;
 
 void EndFlight(TForm1& f) {
   f.ImageBullet.Visible = false;
-  f.state.BulletDirection = 0;
+  f.state.BulletDirection = Side::None;
 }
 
 // Shows the bullet at its flight size. Its picture is read only on the tick that puts it at its
@@ -34,7 +34,7 @@ void EndFlight(TForm1& f) {
 void ShowBullet(TForm1& f, const char* picture) {
   Sprite& bullet = f.ImageBullet;
   bullet.Visible = true;
-  if (f.state.BulletPlaced == 0) {
+  if (f.state.BulletPlaced == Flag::Off) {
     if (const auto failure = Attempt([&] { bullet.LoadPicture(f.files, picture); })) {
       EndFlight(f);
       throw *failure;
@@ -43,10 +43,10 @@ void ShowBullet(TForm1& f, const char* picture) {
   bullet.Transparent = true;
   bullet.Width = kBulletWidth;
   bullet.Height = kBulletHeight;
-  if (f.state.BulletPlaced == 0) {
+  if (f.state.BulletPlaced == Flag::Off) {
     bullet.Left = f.state.BulletStartLeft;
     bullet.Top = f.state.BulletStartTop;
-    f.state.BulletPlaced = 1;
+    f.state.BulletPlaced = Flag::On;
   }
 }
 
@@ -61,11 +61,11 @@ void EnemyDies(TForm1& f, int32_t coinWidth) {
   // empty bar: the death is completed first and the failure reported after it.
   const std::optional<GameError> coinFailure = Attempt([&f] { f.IMGminca.LoadPicture(f.files, kCoinPicture); });
   f.IMGminca.Top = kCoinTop;
-  s.EnemyAlive = 0;
+  s.EnemyAlive = Flag::Off;
   f.IMGminca.Width = coinWidth;
   f.IMGminca.Height = kCoinSize;
   f.EnemyTimer.SetEnabled(false);
-  if (s.CoinTaken == 1) f.IMGminca.Visible = false;
+  if (s.CoinTaken == Flag::On) f.IMGminca.Visible = false;
   if (!coinFailure) {
     PlayEventSound(f, SoundEvent::EnemyDeath);
     return;
@@ -93,18 +93,18 @@ void HitEnemy(TForm1& f, int32_t coinWidth) {
 void StartShot(TForm1& f) {
   GameState& s = f.state;
   PlayEventSound(f, SoundEvent::Shot);
-  s.ShotFired = 1;
+  s.ShotFired = Flag::On;
   // There is one bullet: a shot while it flies puts it back at the character on the next tick.
-  s.BulletPlaced = 0;
+  s.BulletPlaced = Flag::Off;
   f.StrelaTimer.SetEnabled(true);
   // With no facing yet (before the first level) the shot sounds but fires nothing.
-  if (s.Facing == 1) {
-    s.BulletDirection = 1;
+  if (s.Facing == Side::Right) {
+    s.BulletDirection = Side::Right;
     s.BulletStartTop = Add(f.Postava.Top, Half(f.Postava.Height));
     s.BulletStartLeft = Add(f.Postava.Left, f.Postava.Width);
   }
-  if (s.Facing == 2) {
-    s.BulletDirection = 2;
+  if (s.Facing == Side::Left) {
+    s.BulletDirection = Side::Left;
     s.BulletStartTop = Add(f.Postava.Top, Half(f.Postava.Height));
     s.BulletStartLeft = f.Postava.Left;
   }
@@ -112,18 +112,18 @@ void StartShot(TForm1& f) {
 
 void StrelaTimerTimer(TForm1& f) {
   GameState& s = f.state;
-  if (s.ShotFired != 1) return;
+  if (s.ShotFired != Flag::On) return;
 
   // The hit test looks only at the bullet's leading edge against the enemy's near edge: an enemy
   // behind the shooter is hit at once, and a dead, hidden enemy still stops bullets and dies again.
-  if (s.BulletDirection == 1) {
+  if (s.BulletDirection == Side::Right) {
     ShowBullet(f, kBulletRightPicture);
     Sprite& bullet = f.ImageBullet;
     bullet.Left = Add(bullet.Left, kBulletStep);
     if (Add(bullet.Left, bullet.Width) > f.ImageEnemy.Left) HitEnemy(f, kCoinWidthFromRight);
     if (bullet.Left > kRightmostBullet) EndFlight(f);
   }
-  if (s.BulletDirection == 2) {
+  if (s.BulletDirection == Side::Left) {
     ShowBullet(f, kBulletLeftPicture);
     Sprite& bullet = f.ImageBullet;
     bullet.Left = Sub(bullet.Left, kBulletStep);

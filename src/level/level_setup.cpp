@@ -63,11 +63,11 @@ void LayOutScene(TForm1& f) {
 }
 
 void ResetMovement(GameState& s) {
-  s.MoveDirection = 0;
-  s.StepPose = 0;
-  s.Jumping = 0;
-  s.JumpFalling = 0;
-  s.Bouncing = 0;
+  s.MoveDirection = Side::None;
+  s.StepPose = Side::None;
+  s.Jumping = Flag::Off;
+  s.JumpFalling = Flag::Off;
+  s.Bouncing = Flag::Off;
 }
 
 // The wall stands on the ground strip; level 2's ledge hangs above it.
@@ -79,19 +79,19 @@ void StandWall(TForm1& f, const LevelRow* row) {
 
 void ResetCombatAndSteps(TForm1& f) {
   GameState& s = f.state;
-  s.EnemyAlive = 1;
+  s.EnemyAlive = Flag::On;
   f.ImageEnemy.Visible = true;
   f.ZivotEnemy.Visible = true;
   f.EnemyTimer.SetEnabled(true);
-  s.WallLanded = 0;
+  s.WallLanded = ByteFlag::Off;
   s.JumpBaseTop = Sub(f.Platforma.Top, f.Postava.Height);
   s.StepOffTicks = 0;
-  s.StepOffRight = 0;
-  s.StepOffLeft = 0;
-  s.Facing = 1;
-  s.EnemyReturning = 0;
-  s.BulletDirection = 0;
-  s.BulletPlaced = 0;
+  s.StepOffRight = ByteFlag::Off;
+  s.StepOffLeft = ByteFlag::Off;
+  s.Facing = Side::Right;
+  s.EnemyReturning = Flag::Off;
+  s.BulletDirection = Side::None;
+  s.BulletPlaced = Flag::Off;
 }
 
 // Its Left is left to the enemy's first patrol tick, which centres the bar over the enemy.

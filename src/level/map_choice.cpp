@@ -28,7 +28,7 @@ void mapMouseMove(TForm1& f, int32_t X, int32_t Y) {
 // own point: a closed level under a hand that has not been refreshed is chosen again.
 void ChooseLevel(TForm1& f) {
   GameState& s = f.state;
-  s.CoinTaken = 0;
+  s.CoinTaken = Flag::Off;
   for (const HotArea& area : kHotAreas) {
     if (area.Contains(s.MouseX, s.MouseY) && f.map.cursor == Cursor::crHandPoint) {
       f.map.Visible = false;

@@ -100,8 +100,8 @@ constexpr Variant kNewScreen{kBaseNewScreenSpan, kHammerNewScreenSpan, true, Sca
 void SetBase(TForm1& f, const Variant& v, int64_t base) {
   f.state.EnemyBaseX = static_cast<int32_t>(base);
   if (v.baseRedrawRestartsPatrol) {
-    f.state.EnemyPlaced = 0;
-    f.state.EnemyReturning = 0;
+    f.state.EnemyPlaced = Flag::Off;
+    f.state.EnemyReturning = Flag::Off;
   }
 }
 

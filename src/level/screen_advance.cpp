@@ -26,10 +26,10 @@ void AdvanceScreen(TForm1& f) {
   f.Postava.Top = Sub(kGroundTop, kPoseHeight);
   f.Postava.Left = kStartLeft;
   // On the ground now: the drop's next tick ends a watch that ran, as after a hammer hit.
-  if (s.OnWall == 1) s.PutDownOnWall = 1;
-  s.MoveDirection = 0;
+  if (s.OnWall == Flag::On) s.PutDownOnWall = ByteFlag::On;
+  s.MoveDirection = Side::None;
   PlaceForNewScreen(f);
-  s.EnemyAlive = 1;
+  s.EnemyAlive = Flag::On;
 }
 
 }  // namespace kl

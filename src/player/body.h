@@ -16,7 +16,8 @@ inline constexpr int32_t kWalkStep = 10;
 
 // A jump or a bounce that has not yet passed its apex.
 inline bool RiseUnderWay(const GameState& s) {
-  return (s.Jumping == 1 && s.JumpFalling == 0) || (s.Bouncing == 1 && s.BounceFalling == 0);
+  return (s.Jumping == Flag::On && s.JumpFalling == Flag::Off) ||
+         (s.Bouncing == Flag::On && s.BounceFalling == Flag::Off);
 }
 
 }  // namespace kl

@@ -46,18 +46,18 @@ void StepRight(TForm1& f) {
   if (RefusesRightStep(f, f.murik, true) || RefusesRightStep(f, f.Arrow, false)) return;
   SetPose(f, Pose::WalkingRight);
   f.Postava.Left = Add(f.Postava.Left, kWalkStep);
-  f.state.MoveDirection = 1;
-  f.state.StepPose = 1;
-  f.state.Facing = 1;
+  f.state.MoveDirection = Side::Right;
+  f.state.StepPose = Side::Right;
+  f.state.Facing = Side::Right;
 }
 
 void StepLeft(TForm1& f) {
   if (RefusesLeftStep(f, f.murik) || RefusesLeftStep(f, f.Arrow)) return;
   SetPose(f, Pose::WalkingLeft);
   f.Postava.Left = Sub(f.Postava.Left, kWalkStep);
-  f.state.MoveDirection = 2;
-  f.state.StepPose = 2;
-  f.state.Facing = 2;
+  f.state.MoveDirection = Side::Left;
+  f.state.StepPose = Side::Left;
+  f.state.Facing = Side::Left;
 }
 
 // The hammer catches a character widened by 5 px each side once the hammer's top is below a fixed
@@ -72,7 +72,7 @@ void HammerHit(TForm1& f) {
       k.Top > Sub(kHammerHitLine, p.Height)) {
     f.Postava.Left = kStartLeft;
     f.Postava.Top = kGroundLineTop;
-    if (f.state.OnWall == 1) f.state.PutDownOnWall = 1;
+    if (f.state.OnWall == Flag::On) f.state.PutDownOnWall = ByteFlag::On;
   }
 }
 
@@ -84,10 +84,10 @@ void CoinPickUp(TForm1& f) {
   const Sprite& c = f.IMGminca;
   GameState& s = f.state;
   if (c.Right() > p.Left && p.Right() > c.Left && c.Bottom() > Sub(p.Top, kCoinReachAbove) && c.Visible &&
-      s.CoinTaken == 0) {
+      s.CoinTaken == Flag::Off) {
     f.IMGminca.Visible = false;
     s.CoinCount = Add(s.CoinCount, 1);
-    s.CoinTaken = 1;
+    s.CoinTaken = Flag::On;
     PlayEventSound(f, SoundEvent::CoinPickup);
     f.Label1.Caption = "x " + std::to_string(s.CoinCount);
   }
@@ -96,9 +96,9 @@ void CoinPickUp(TForm1& f) {
 }  // namespace
 
 void FormKeyDown(TForm1& f, uint16_t Key) {
-  if (IsJumpKey(Key) && f.state.Bouncing == 0) {
+  if (IsJumpKey(Key) && f.state.Bouncing == Flag::Off) {
     f.SkokTimer.SetEnabled(true);  // it always runs; the flag is what its next tick reads
-    f.state.Jumping = 1;
+    f.state.Jumping = Flag::On;
   }
   if (IsRightKey(Key)) StepRight(f);
   if (IsLeftKey(Key)) StepLeft(f);

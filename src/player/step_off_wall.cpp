@@ -30,33 +30,33 @@ void zoskokTimer(TForm1& f) {
   GameState& s = f.state;
   Sprite& p = f.Postava;
   const Sprite& w = f.murik;
-  const bool putDown = s.PutDownOnWall == 1;
-  s.PutDownOnWall = 0;
-  if (s.OnWall != 1) return;
+  const bool putDown = s.PutDownOnWall == ByteFlag::On;
+  s.PutDownOnWall = ByteFlag::Off;
+  if (s.OnWall != Flag::On) return;
   s.StepOffTicks = Add(s.StepOffTicks, 1);
-  if (s.WallLanded != 1) return;
+  if (s.WallLanded != ByteFlag::On) return;
 
   // The latches can only be set by the very first watched tick of a level.
   if (w.Right() <= p.Left && p.Bottom() >= w.Top) {
-    if (s.StepOffTicks == 1) s.StepOffRight = 1;
-    if (s.StepOffRight == 1) p.Left = Add(p.Left, kDropDrift);
+    if (s.StepOffTicks == 1) s.StepOffRight = ByteFlag::On;
+    if (s.StepOffRight == ByteFlag::On) p.Left = Add(p.Left, kDropDrift);
     SetPose(f, Pose::WalkingRight);
     Sink(f, putDown);
   }
   if (p.Right() <= w.Left && p.Bottom() >= w.Top) {
-    if (s.StepOffTicks == 1) s.StepOffLeft = 1;
-    if (s.StepOffLeft == 1) p.Left = Sub(p.Left, kDropDrift);
+    if (s.StepOffTicks == 1) s.StepOffLeft = ByteFlag::On;
+    if (s.StepOffLeft == ByteFlag::On) p.Left = Sub(p.Left, kDropDrift);
     SetPose(f, Pose::WalkingLeft);
     Sink(f, putDown);
   }
   if (p.Bottom() >= f.Platforma.Top) {
     p.Top = Sub(f.Platforma.Top, p.Height);
-    if (s.StepOffRight == 1) SetPose(f, Pose::StandingRight);
-    if (s.StepOffLeft == 1) SetPose(f, Pose::StandingLeft);
+    if (s.StepOffRight == ByteFlag::On) SetPose(f, Pose::StandingRight);
+    if (s.StepOffLeft == ByteFlag::On) SetPose(f, Pose::StandingLeft);
     // Cleared after the pose, so a pose that fails keeps the watch running. JumpFalling is left
     // as it is: a jump this ends waits, falling, for the next jump request.
-    s.OnWall = 0;
-    s.Jumping = 0;
+    s.OnWall = Flag::Off;
+    s.Jumping = Flag::Off;
   }
 }
 

@@ -17,9 +17,9 @@ constexpr int32_t kBounceHeight = 302;
 
 // A drift right keeps whatever picture is on show; a drift left shows the walking-left pose.
 void Drift(TForm1& f) {
-  if (f.state.MoveDirection == 1) {
+  if (f.state.MoveDirection == Side::Right) {
     f.Postava.Left = Add(f.Postava.Left, kBounceDrift);
-  } else if (f.state.MoveDirection == 2) {
+  } else if (f.state.MoveDirection == Side::Left) {
     f.Postava.Left = Sub(f.Postava.Left, kBounceDrift);
     SetPose(f, Pose::WalkingLeft);
   }
@@ -31,21 +31,21 @@ void TrampolinaTimerTimer(TForm1& f) {
   f.TrampolinaTimer.SetInterval(kBounceTick);
   GameState& s = f.state;
   Sprite& p = f.Postava;
-  if (s.Bouncing != 1) return;
-  if (s.BounceFalling == 0) {
+  if (s.Bouncing != Flag::On) return;
+  if (s.BounceFalling == Flag::Off) {
     Drift(f);
     p.Top = Sub(p.Top, kBounceStep);
-    if (p.Top < Sub(s.JumpBaseTop, kBounceHeight)) s.BounceFalling = 1;
+    if (p.Top < Sub(s.JumpBaseTop, kBounceHeight)) s.BounceFalling = Flag::On;
   }
-  if (s.BounceFalling == 1) {
+  if (s.BounceFalling == Flag::On) {
     Drift(f);
     p.Top = Add(p.Top, kBounceStep);
     if (p.Top > kGroundLineTop) p.Top = kGroundLineTop;
     if (p.Top == kGroundLineTop) {
       // The flags go first, so a pose that fails to load still ends the bounce.
-      s.BounceFalling = 0;
-      s.Bouncing = 0;
-      s.MoveDirection = 0;
+      s.BounceFalling = Flag::Off;
+      s.Bouncing = Flag::Off;
+      s.MoveDirection = Side::None;
       SetPose(f, Pose::StandingRight);
     }
   }

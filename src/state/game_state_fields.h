@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <string_view>
+#include <type_traits>
 
 #include "state/game_state.h"
 
@@ -12,13 +14,16 @@ namespace kl {
 
 struct GameStateField {
   std::string_view name;
-  int32_t GameState::*i32 = nullptr;  // exactly one of the two is set
-  uint8_t GameState::*u8 = nullptr;
+  std::string_view meaning;
+  int64_t lo, hi;                            // the numbers the field's width holds: what `set` accepts
+  int32_t (*read)(const GameState&);         // as the dump prints it
+  void (*write)(GameState&, int64_t value);  // a value from lo to hi
 };
 
 namespace field_list {
-constexpr GameStateField Of(std::string_view name, int32_t GameState::*m) { return {name, m, nullptr}; }
-constexpr GameStateField Of(std::string_view name, uint8_t GameState::*m) { return {name, nullptr, m}; }
+// The number a field holds: an enum's own, or the field itself.
+template <class T>
+using Raw = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
 
 // How many initialisers the record takes: one per field, and one per element of LevelOpen.
 struct AnyValue {
@@ -38,7 +43,13 @@ constexpr size_t InitialiserCount() {
 
 // In declaration order; LevelOpen is not listed here (it is an array, see LevelOpen in GameState).
 inline constexpr GameStateField kGameStateFields[] = {
-#define KL_FIELD_ENTRY(type, name) field_list::Of(#name, &GameState::name),
+#define KL_FIELD_ENTRY(type, name, meaning)                                                                           \
+  GameStateField{#name,                                                                                               \
+                 meaning,                                                                                             \
+                 std::numeric_limits<field_list::Raw<type>>::min(),                                                   \
+                 std::numeric_limits<field_list::Raw<type>>::max(),                                                   \
+                 [](const GameState& s) { return static_cast<int32_t>(static_cast<field_list::Raw<type>>(s.name)); }, \
+                 [](GameState& s, int64_t v) { s.name = static_cast<type>(static_cast<field_list::Raw<type>>(v)); }},
     KL_GAME_STATE_FIELDS(KL_FIELD_ENTRY)
 #undef KL_FIELD_ENTRY
 };
@@ -47,8 +58,6 @@ inline constexpr GameStateField kGameStateFields[] = {
 static_assert(field_list::InitialiserCount<GameState>() == std::size(kGameStateFields) + kLevelCount,
               "every GameState field but LevelOpen must be listed in KL_GAME_STATE_FIELDS");
 
-inline int32_t ReadField(const GameState& s, const GameStateField& f) {
-  return f.i32 ? s.*(f.i32) : static_cast<int32_t>(s.*(f.u8));
-}
+inline int32_t ReadField(const GameState& s, const GameStateField& f) { return f.read(s); }
 
 }  // namespace kl

@@ -21,7 +21,7 @@ void ExpectStartState(TForm1& f) {
   EXPECT_EQ(f.state.CoinCount, 0);
   EXPECT_EQ(f.state.CurrentLevel, 0);
   for (int n = 1; n <= 5; ++n) EXPECT_EQ(LevelOpenAt(f.state, n), 1);
-  EXPECT_EQ(f.state.Facing, 0);
+  EXPECT_EQ(f.state.Facing, Side::None);
   EXPECT_EQ(f.state.JumpBaseTop, 0);
 }
 

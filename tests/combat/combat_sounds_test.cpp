@@ -53,8 +53,8 @@ TEST_F(CombatSoundsTest, EachEventPlaysItsLevelsFileOnItsChannel) {
     KladivoTimerTimer(f);
     EXPECT_EQ(TakeSounds(), Expect(5, row.landing)) << "hammer landing";
 
-    s.EnemyAlive = 1;
-    s.EnemyReturning = 1;
+    s.EnemyAlive = Flag::On;
+    s.EnemyReturning = Flag::On;
     E.Left = s.EnemyBaseX + 5;
     EnemyTimerTimer(f);
     EXPECT_EQ(TakeSounds(), Expect(2, row.voice)) << "enemy voice";
@@ -63,8 +63,8 @@ TEST_F(CombatSoundsTest, EachEventPlaysItsLevelsFileOnItsChannel) {
       Bar.Width = bar;
       StrelaTimerTimer(f);
       EXPECT_EQ(TakeSounds(), Expect(3, bar == 137 ? row.hit : row.death)) << (bar == 137 ? "hit" : "death");
-      s.BulletDirection = 1;
-      s.BulletPlaced = 0;
+      s.BulletDirection = Side::Right;
+      s.BulletPlaced = Flag::Off;
     }
   }
 }

@@ -40,8 +40,8 @@ TEST_F(PatrolTest, CircuitOfFortyFiveTicksCallsOutOnlyAtTheLeftEnd) {
   for (int32_t base : {200, 0, -300, -2}) {
     SCOPED_TRACE(base);
     s.EnemyBaseX = base;
-    s.EnemyPlaced = 0;
-    s.EnemyReturning = 0;
+    s.EnemyPlaced = Flag::Off;
+    s.EnemyReturning = Flag::Off;
     E.Left = 900;  // wherever it stood: the placement moves it
     Bar.Width = 137;
     auto [lefts, voices] = Walk(91);
@@ -50,7 +50,7 @@ TEST_F(PatrolTest, CircuitOfFortyFiveTicksCallsOutOnlyAtTheLeftEnd) {
     }
     EXPECT_EQ(voices, (std::vector<int>{45, 90}));
     EXPECT_EQ(Bar.Left, E.Left - 19) << "the bar moves with the 99-px enemy, 19 px left of it";
-    EXPECT_EQ(s.EnemyPlaced, 1);
+    EXPECT_EQ(s.EnemyPlaced, Flag::On);
   }
 }
 
@@ -66,8 +66,8 @@ TEST_F(PatrolTest, PlacementCentresTheBarAndItKeepsThatOffsetAfterwards) {
     E.Width = c.enemyWidth;
     Bar.Width = c.barWidth;
     s.EnemyBaseX = -7;
-    s.EnemyPlaced = 0;
-    s.EnemyReturning = 0;
+    s.EnemyPlaced = Flag::Off;
+    s.EnemyReturning = Flag::Off;
     EnemyTimerTimer(f);
     EXPECT_EQ(E.Left, -2);
     EXPECT_EQ(Bar.Left - E.Left, c.barOffset);
@@ -105,9 +105,9 @@ TEST_F(PatrolTest, AnEnemyNotPlacedAnewWalksIntoItsNewStretchOnItsOldGrid) {
     SCOPED_TRACE(c.name);
     E.Left = c.left;
     Bar.Left = c.left - 30;  // an offset the placement would never give: it must be kept
-    s.EnemyReturning = c.returning;
+    s.EnemyReturning = Flag(c.returning);
     s.EnemyBaseX = c.base;
-    s.EnemyPlaced = 1;
+    s.EnemyPlaced = Flag::On;
     auto [lefts, voices] = Walk(c.firstVoiceTick + c.circuit);
     EXPECT_EQ(lefts[0], c.firstLeft);
     ASSERT_FALSE(voices.empty());
@@ -123,8 +123,8 @@ TEST_F(PatrolTest, AnEnemyNotPlacedAnewWalksIntoItsNewStretchOnItsOldGrid) {
 TEST_F(PatrolTest, OnlyALivingEnemyMovesOrShows) {
   for (int32_t alive : {0, 2, -1}) {
     SCOPED_TRACE(alive);
-    s.EnemyAlive = alive;
-    s.EnemyPlaced = 0;
+    s.EnemyAlive = Flag(alive);
+    s.EnemyPlaced = Flag::Off;
     E.Visible = false;
     E.Left = 321;
     Bar.Left = 300;
@@ -132,9 +132,9 @@ TEST_F(PatrolTest, OnlyALivingEnemyMovesOrShows) {
     EXPECT_FALSE(E.Visible);
     EXPECT_EQ(E.Left, 321);
     EXPECT_EQ(Bar.Left, 300);
-    EXPECT_EQ(s.EnemyPlaced, 0);
+    EXPECT_EQ(s.EnemyPlaced, Flag::Off);
   }
-  s.EnemyAlive = 1;
+  s.EnemyAlive = Flag::On;
   EnemyTimerTimer(f);
   EXPECT_TRUE(E.Visible);
 }

@@ -34,7 +34,7 @@ struct MissingCombatFileTest : CombatScene {
     f.StrelaTimer.OnTimer();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(Names(errors[0], kCoinPicture)) << errors[0];
-    EXPECT_EQ(s.EnemyAlive, 0);
+    EXPECT_EQ(s.EnemyAlive, Flag::Off);
     EXPECT_FALSE(f.EnemyTimer.Enabled());
     EXPECT_FALSE(E.Visible);
     EXPECT_EQ(Coin.Width, 287);
@@ -69,18 +69,18 @@ TEST_F(MissingCombatFileTest, UnreadableBulletIsReportedOncePerShotAndEndsTheFli
     E.Left = c.facing == 1 ? 5000 : -5000;  // out of the bullet's way
     Place(B, 1, 2, 3, 4);
     B.Visible = false;
-    s.Facing = c.facing;
+    s.Facing = Side(c.facing);
     for (int shot = 1; shot <= 2; ++shot) {
       StartShot(f);
       for (int i = 0; i < 10; ++i) f.StrelaTimer.OnTimer();
       EXPECT_EQ(errors.size(), static_cast<size_t>(shot));
       EXPECT_FALSE(B.Visible);
-      EXPECT_EQ(s.BulletDirection, 0);
+      EXPECT_EQ(s.BulletDirection, Side::None);
       EXPECT_EQ(B.Left, 1) << "never put at its start point";
     }
     EXPECT_TRUE(Names(errors[0], c.missing)) << errors[0];
 
-    s.Facing = c.otherFacing;  // the other picture is there: that way still flies
+    s.Facing = Side(c.otherFacing);  // the other picture is there: that way still flies
     E.Left = c.otherFacing == 1 ? 5000 : -5000;
     StartShot(f);
     f.StrelaTimer.OnTimer();
@@ -112,7 +112,7 @@ TEST_F(MissingCombatFileTest, UnreadableCoinStillCompletesTheDeathAndIsReportedA
   f.StrelaTimer.OnTimer();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_TRUE(Names(errors[0], kCoinPicture)) << errors[0];
-  EXPECT_EQ(s.EnemyAlive, 0);
+  EXPECT_EQ(s.EnemyAlive, Flag::Off);
   EXPECT_FALSE(f.EnemyTimer.Enabled());
   EXPECT_FALSE(E.Visible);
   EXPECT_FALSE(Bar.Visible);
@@ -154,13 +154,13 @@ TEST_F(MissingCombatFileTest, SoundsThatCannotOpenComeAfterWhatTheyAccompany) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(Bar.Width, 94) << "the damage stands";
   EXPECT_FALSE(B.Visible);
-  EXPECT_EQ(s.BulletDirection, 0);
+  EXPECT_EQ(s.BulletDirection, Side::None);
 
-  s.EnemyReturning = 1;
+  s.EnemyReturning = Flag::On;
   E.Left = 605;
   f.EnemyTimer.OnTimer();
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(s.EnemyReturning, 0) << "the enemy still turns at the left end";
+  EXPECT_EQ(s.EnemyReturning, Flag::Off) << "the enemy still turns at the left end";
   f.EnemyTimer.OnTimer();
   EXPECT_EQ(E.Left, 605);
   EXPECT_EQ(errors.size(), 2u);
@@ -168,13 +168,13 @@ TEST_F(MissingCombatFileTest, SoundsThatCannotOpenComeAfterWhatTheyAccompany) {
 
 TEST_F(MissingCombatFileTest, ShotSoundThatCannotOpenFiresNothing) {
   Remove(kShotSound);
-  s.ShotFired = 0;
-  s.BulletDirection = 0;
-  s.BulletPlaced = 1;
+  s.ShotFired = Flag::Off;
+  s.BulletDirection = Side::None;
+  s.BulletPlaced = Flag::On;
   EXPECT_THROW(StartShot(f), GameError);
-  EXPECT_EQ(s.ShotFired, 0);
-  EXPECT_EQ(s.BulletPlaced, 1);
-  EXPECT_EQ(s.BulletDirection, 0);
+  EXPECT_EQ(s.ShotFired, Flag::Off);
+  EXPECT_EQ(s.BulletPlaced, Flag::On);
+  EXPECT_EQ(s.BulletDirection, Side::None);
 }
 
 }  // namespace

@@ -22,19 +22,19 @@ TEST_F(ShotTest, ShotTakesItsStartPointFromTheCharacterByFacing) {
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.facing);
-    s.Facing = c.facing;
-    s.BulletDirection = 7;
+    s.Facing = Side(c.facing);
+    s.BulletDirection = static_cast<Side>(7);
     s.BulletStartTop = -1;
     s.BulletStartLeft = -2;
-    s.BulletPlaced = 1;
-    s.ShotFired = 0;
+    s.BulletPlaced = Flag::On;
+    s.ShotFired = Flag::Off;
     f.StrelaTimer.SetEnabled(false);
     StartShot(f);
-    EXPECT_EQ(s.BulletDirection, c.direction);
+    EXPECT_EQ(s.BulletDirection, Side(c.direction));
     EXPECT_EQ(s.BulletStartTop, c.startTop);
     EXPECT_EQ(s.BulletStartLeft, c.startLeft);
-    EXPECT_EQ(s.ShotFired, 1);
-    EXPECT_EQ(s.BulletPlaced, 0);
+    EXPECT_EQ(s.ShotFired, Flag::On);
+    EXPECT_EQ(s.BulletPlaced, Flag::Off);
     EXPECT_TRUE(f.StrelaTimer.Enabled());
     EXPECT_EQ(TakeSounds(), (std::vector<std::pair<int, std::string>>{{1, "Game Sound Effects/gun.mp3"}}));
   }
@@ -47,7 +47,7 @@ TEST_F(ShotTest, FirstShownPositionIsOneStepFromTheCharactersEdge) {
   } cases[] = {{1, 5000, 162, kBulletRightPicture}, {2, -5000, 80, kBulletLeftPicture}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.facing);
-    s.Facing = c.facing;
+    s.Facing = Side(c.facing);
     E.Left = c.enemyLeft;
     B.Visible = false;
     StartShot(f);
@@ -58,7 +58,7 @@ TEST_F(ShotTest, FirstShownPositionIsOneStepFromTheCharactersEdge) {
     EXPECT_EQ(B.Width, 50);
     EXPECT_EQ(B.Height, 20);
     EXPECT_EQ(B.pictureFile, c.picture);
-    EXPECT_EQ(s.BulletPlaced, 1);
+    EXPECT_EQ(s.BulletPlaced, Flag::On);
     StrelaTimerTimer(f);
     EXPECT_EQ(B.Left, c.facing == 1 ? 182 : 60) << "20 px a tick";
     EXPECT_EQ(B.Top, 461);
@@ -66,8 +66,8 @@ TEST_F(ShotTest, FirstShownPositionIsOneStepFromTheCharactersEdge) {
 }
 
 TEST_F(ShotTest, NothingFliesBeforeTheFirstShot) {
-  s.ShotFired = 0;
-  s.BulletDirection = 1;
+  s.ShotFired = Flag::Off;
+  s.BulletDirection = Side::Right;
   B.Left = 300;
   StrelaTimerTimer(f);
   EXPECT_EQ(B.Left, 300);
@@ -104,14 +104,14 @@ TEST_F(ShotTest, HitAndLeavingTestsAtTheirStrictBoundaries) {
     B.Visible = true;
     E.Left = c.enemyLeft;
     Bar.Width = 137;
-    s.ShotFired = 1;
-    s.BulletPlaced = 1;
-    s.BulletDirection = c.direction;
+    s.ShotFired = Flag::On;
+    s.BulletPlaced = Flag::On;
+    s.BulletDirection = Side(c.direction);
     StrelaTimerTimer(f);
     EXPECT_EQ(B.Left, c.bulletLeft + (c.direction == 1 ? 20 : -20)) << "the bullet stays where its step took it";
     EXPECT_EQ(Bar.Width, c.hit ? 94 : 137);
     EXPECT_EQ(B.Visible, !c.gone);
-    EXPECT_EQ(s.BulletDirection, c.gone ? 0 : c.direction);
+    EXPECT_EQ(s.BulletDirection, Side(c.gone ? 0 : c.direction));
     EXPECT_EQ(TakeSounds().size(), c.hit ? 1u : 0u);
   }
 }
@@ -122,12 +122,12 @@ TEST_F(ShotTest, ASecondShotRestartsTheOneBulletAtTheCharacter) {
   for (int i = 0; i < 3; ++i) StrelaTimerTimer(f);
   ASSERT_EQ(B.Left, 202);
   P.Left = 300;
-  s.Facing = 2;
+  s.Facing = Side::Left;
   E.Left = -5000;
   StartShot(f);
   StrelaTimerTimer(f);
   EXPECT_EQ(B.Left, 280);
-  EXPECT_EQ(s.BulletDirection, 2);
+  EXPECT_EQ(s.BulletDirection, Side::Left);
   EXPECT_EQ(B.pictureFile, kBulletLeftPicture);
 }
 
@@ -135,8 +135,8 @@ TEST_F(ShotTest, ABulletStoppedByASetUpStaysWhereItIs) {
   E.Left = 5000;
   StartShot(f);
   StrelaTimerTimer(f);
-  s.BulletDirection = 0;  // as a level set-up leaves it
-  s.BulletPlaced = 0;
+  s.BulletDirection = Side::None;  // as a level set-up leaves it
+  s.BulletPlaced = Flag::Off;
   for (int i = 0; i < 5; ++i) StrelaTimerTimer(f);
   EXPECT_EQ(B.Left, 162);
   EXPECT_TRUE(B.Visible);
@@ -154,7 +154,7 @@ TEST_F(ShotTest, EachHitTakesFortyThreeAndABarOfEightySixOrLessDies) {
     Bar.Width = c.barWidth;
     Bar.Left = 581;
     Bar.Visible = E.Visible = true;
-    s.EnemyAlive = 1;
+    s.EnemyAlive = Flag::On;
     f.EnemyTimer.SetEnabled(true);
     ShootAndFly();
     EXPECT_EQ(Bar.Width, c.after);
@@ -162,7 +162,7 @@ TEST_F(ShotTest, EachHitTakesFortyThreeAndABarOfEightySixOrLessDies) {
     const bool dead = c.after == 0;
     EXPECT_EQ(Bar.Visible, !dead);
     EXPECT_EQ(E.Visible, !dead);
-    EXPECT_EQ(s.EnemyAlive, dead ? 0 : 1);
+    EXPECT_EQ(s.EnemyAlive, dead ? Flag::Off : Flag::On);
     EXPECT_EQ(f.EnemyTimer.Enabled(), !dead);
     // Level 1 has no hit sound of its own: hit and death sound alike.
     EXPECT_EQ(TakeSounds(), (std::vector<std::pair<int, std::string>>{
@@ -178,7 +178,7 @@ TEST_F(ShotTest, AFullEnemyDiesOnTheThirdHit) {
     widths.push_back(Bar.Width);
   }
   EXPECT_EQ(widths, (std::vector<int32_t>{94, 51, 0}));
-  EXPECT_EQ(s.EnemyAlive, 0);
+  EXPECT_EQ(s.EnemyAlive, Flag::Off);
   EXPECT_FALSE(E.Visible);
   EXPECT_EQ(TakeSounds(), (std::vector<std::pair<int, std::string>>{{1, "Game Sound Effects/Space/laser-shot.mp3"},
                                                                     {3, "Game Sound Effects/Space/enemy-hit.mp3"},
@@ -205,12 +205,12 @@ TEST_F(ShotTest, CoinShowsOnTheThirdScreenUnlessTakenSizedByTheKillingBullet) {
     Coin.Visible = false;
     Coin.pictureFile.clear();
     s.ScreenNo = c.screen;
-    s.CoinTaken = c.taken;
-    s.Facing = c.facing;
+    s.CoinTaken = Flag(c.taken);
+    s.Facing = Side(c.facing);
     P.Left = c.facing == 1 ? 100 : 900;  // facing the enemy at 600
     Bar.Width = 51;
     ShootAndFly();
-    ASSERT_EQ(s.EnemyAlive, 0);
+    ASSERT_EQ(s.EnemyAlive, Flag::Off);
     EXPECT_EQ(Coin.Visible, c.shown);
     EXPECT_EQ(Coin.Left, 600);
     EXPECT_EQ(Coin.Top, 280);
@@ -224,18 +224,18 @@ TEST_F(ShotTest, ADeadEnemyStillStopsBulletsAndDiesAgain) {
   s.ScreenNo = 3;
   Bar.Width = 51;
   ShootAndFly();
-  ASSERT_EQ(s.EnemyAlive, 0);
+  ASSERT_EQ(s.EnemyAlive, Flag::Off);
   ASSERT_TRUE(Coin.Visible);
   Coin.Visible = false;
   TakeSounds();
 
   // From right of the hidden enemy, facing away from it: it lies behind, so the first tick hits.
   P.Left = 900;
-  s.Facing = 1;
+  s.Facing = Side::Right;
   StartShot(f);
   StrelaTimerTimer(f);
   EXPECT_FALSE(B.Visible);
-  EXPECT_EQ(s.BulletDirection, 0);
+  EXPECT_EQ(s.BulletDirection, Side::None);
   EXPECT_EQ(B.Left, 962);
   EXPECT_TRUE(Coin.Visible) << "the coin shows again";
   EXPECT_EQ(Coin.Left, 600);
@@ -247,14 +247,14 @@ TEST_F(ShotTest, ADeadEnemyStillStopsBulletsAndDiesAgain) {
                                                                     {3, "Game Sound Effects/Cave/penguin-death.mp3"}}));
 
   // Facing it from the right: the left-flying bullet stops at its right edge, and the coin narrows.
-  s.Facing = 2;
+  s.Facing = Side::Left;
   ShootAndFly();
   EXPECT_EQ(B.Left, 680);
   EXPECT_EQ(Coin.Width, 128);
 
   // Once this level's coin was taken, a further death leaves none.
   Coin.Visible = false;
-  s.CoinTaken = 1;
+  s.CoinTaken = Flag::On;
   ShootAndFly();
   EXPECT_FALSE(Coin.Visible);
 }

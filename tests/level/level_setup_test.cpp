@@ -109,10 +109,7 @@ TEST_F(SetUpTest, ResetsItsFieldsAndCarriesTheRestOver) {
   int32_t odd = 41;
   for (const GameStateField& field : kGameStateFields) {
     if (field.name == "CurrentLevel" || field.name == "MouseX" || field.name == "MouseY") continue;
-    if (field.i32)
-      s.*(field.i32) = odd;
-    else
-      s.*(field.u8) = static_cast<uint8_t>(odd % 2);
+    field.write(s, field.hi > 255 ? odd : odd % 2);
     ++odd;
   }
   s.ScreenNo = 3;
@@ -157,7 +154,7 @@ TEST_F(SetUpTest, WithNoLevelChosenOnlyTheLevelRowIsSkipped) {
   EXPECT_EQ(f.Kladivo.Width, 25);
   EXPECT_EQ(f.Label1.Color, FontColour::clWindowText);
   EXPECT_EQ(f.Arrow.pictureFile, "arrow.jpg");
-  EXPECT_EQ(s.Facing, 1);
+  EXPECT_EQ(s.Facing, Side::Right);
   EXPECT_EQ(Overlaps(f), "");
 }
 
@@ -197,8 +194,8 @@ TEST_F(MissingFileSetUp, FailingFileStopsTheSetUpAtItsStep) {
                  Case{"arrow.jpg", true, false, false, false}, Case{"zivot-enemy.jpg", true, true, true, false}}) {
     ASSERT_TRUE(files.Remove(c.missing)) << c.missing;
     FreshGame t(files);
-    t.s.Jumping = 1;
-    t.s.Facing = 2;
+    t.s.Jumping = Flag::On;
+    t.s.Facing = Side::Left;
     auto [x, y] = PlaceOf(3);
     mapMouseMove(t.f, x, y);
     EXPECT_THROW(mapClick(t.f), GameError) << c.missing;
@@ -208,8 +205,8 @@ TEST_F(MissingFileSetUp, FailingFileStopsTheSetUpAtItsStep) {
     EXPECT_EQ(t.f.Kladivo.Width, 125) << c.missing;
     EXPECT_EQ(t.MusicPlayed().size(), c.musicPlayed ? 1u : 0u) << c.missing;
     EXPECT_EQ(t.f.Postava.Left, c.laidOut ? 10 : 136) << c.missing;
-    EXPECT_EQ(t.s.Jumping, c.laidOut ? 0 : 1) << c.missing;
-    EXPECT_EQ(t.s.Facing, c.stateReset ? 1 : 2) << c.missing;
+    EXPECT_EQ(t.s.Jumping, c.laidOut ? Flag::Off : Flag::On) << c.missing;
+    EXPECT_EQ(t.s.Facing, c.stateReset ? Side::Right : Side::Left) << c.missing;
     EXPECT_EQ(t.f.Label1.Caption, c.counterShown ? "x 0" : "Label1") << c.missing;
     files.Put(c.missing, GameFiles().Read(c.missing));
   }

@@ -37,12 +37,12 @@ TEST_F(MapTest, HiddenMapKeepsTheLastPositionAndCursor) {
 }
 
 TEST_F(MapTest, ClickBeforeAnyMovementChoosesNothingButLaysOutUnderTheMap) {
-  s.CoinTaken = 1;
+  s.CoinTaken = Flag::On;
   game.Click(255, 200);  // over level 1, but no movement has told the map where the pointer is
   EXPECT_TRUE(errors.empty()) << errors.front();
   EXPECT_TRUE(f.map.Visible);
   EXPECT_EQ(s.CurrentLevel, 0);
-  EXPECT_EQ(s.CoinTaken, 0);
+  EXPECT_EQ(s.CoinTaken, Flag::Off);
   EXPECT_TRUE(MusicPlayed().empty());
   EXPECT_TRUE(f.window.DoubleBuffered);  // the set-up ran all the same
   EXPECT_EQ(f.Postava.Left, 10);
@@ -67,11 +67,11 @@ TEST_F(MapTest, ClicksOnTheEndPicturesPlaceNeverReachTheMap) {
                  Case{449, 50, true}, Case{400, 97, true}}) {
     FreshGame fresh;
     mapMouseMove(fresh.f, 250, 200);
-    fresh.s.CoinTaken = 1;
+    fresh.s.CoinTaken = Flag::On;
     const uint64_t draws = fresh.f.random.draws;
     fresh.game.Click(c.x, c.y);
     EXPECT_EQ(fresh.f.window.DoubleBuffered, c.reachesMap) << c.x << "," << c.y;
-    EXPECT_EQ(fresh.s.CoinTaken, c.reachesMap ? 0 : 1) << c.x << "," << c.y;
+    EXPECT_EQ(fresh.s.CoinTaken, c.reachesMap ? Flag::Off : Flag::On) << c.x << "," << c.y;
     EXPECT_EQ(fresh.f.random.draws > draws, c.reachesMap) << c.x << "," << c.y;
     EXPECT_EQ(fresh.s.CurrentLevel, c.reachesMap ? 1 : 0) << c.x << "," << c.y;
   }

@@ -119,15 +119,15 @@ TEST(PlacementAtLevelStart, TouchingIsNotClear) {
 
 TEST(PlacementAtLevelStart, EnemyFlagsAreLeftAlone) {
   Board b(2, 3);
-  b.s.EnemyPlaced = 1;
-  b.s.EnemyReturning = 1;
+  b.s.EnemyPlaced = Flag::On;
+  b.s.EnemyReturning = Flag::On;
   b.s.EnemyBaseX = 0;  // covers the trampoline at 160: always re-drawn
   b.f.Arrow.Left = 160;
   b.f.Kladivo.Left = 112;
   PlaceForLevelStart(b.f);
   EXPECT_EQ(Overlaps(b.f), "");
-  EXPECT_EQ(b.s.EnemyPlaced, 1);
-  EXPECT_EQ(b.s.EnemyReturning, 1);
+  EXPECT_EQ(b.s.EnemyPlaced, Flag::On);
+  EXPECT_EQ(b.s.EnemyReturning, Flag::On);
 }
 
 // Level 2 with the trampoline at 160, the ledge at 465 and the hammer at 1045: no base that the
@@ -179,8 +179,8 @@ TEST(PlacementWithNoRoom, NewScreenKeepsAFirstBaseFarEnoughLeftAndOtherwiseMakes
       LayOutNoRoomCase(b);
       ASSERT_FALSE(AnyClearBase(b.f, 6, 844));
       b.s.EnemyBaseX = c.firstBase;
-      b.s.EnemyPlaced = 1;
-      b.s.EnemyReturning = 1;
+      b.s.EnemyPlaced = Flag::On;
+      b.s.EnemyReturning = Flag::On;
       const uint64_t before = b.f.random.draws;
       KeepPatrolClear(b.f, PlacementKind::NewScreen);
       EXPECT_EQ(Overlaps(b.f), "") << c.firstBase << " seed " << seed;
@@ -194,8 +194,8 @@ TEST(PlacementWithNoRoom, NewScreenKeepsAFirstBaseFarEnoughLeftAndOtherwiseMakes
       }
       // A base that was kept lets the enemy walk over from where it stands; a re-drawn one puts it there.
       const bool redrawn = b.s.EnemyBaseX != c.firstBase;
-      EXPECT_EQ(b.s.EnemyPlaced, redrawn ? 0 : 1);
-      EXPECT_EQ(b.s.EnemyReturning, redrawn ? 0 : 1);
+      EXPECT_EQ(b.s.EnemyPlaced, redrawn ? Flag::Off : Flag::On);
+      EXPECT_EQ(b.s.EnemyReturning, redrawn ? Flag::Off : Flag::On);
       if (redrawn) {
         EXPECT_GE(b.s.EnemyBaseX, 6);
         EXPECT_LE(b.s.EnemyBaseX, 844);
@@ -255,8 +255,8 @@ TEST(PlacementSweep, ManySeedsEveryLevel) {
       for (int step = 0; step < 3; ++step) {
         const bool start = step == 0;
         const int32_t oldArrow = b.f.Arrow.Left, oldHammer = b.f.Kladivo.Left, oldBase = b.s.EnemyBaseX;
-        b.s.EnemyPlaced = 1;
-        b.s.EnemyReturning = 1;
+        b.s.EnemyPlaced = Flag::On;
+        b.s.EnemyReturning = Flag::On;
         const uint64_t before = b.f.random.draws;
         if (start)
           PlaceForLevelStart(b.f);
@@ -276,15 +276,15 @@ TEST(PlacementSweep, ManySeedsEveryLevel) {
         const int32_t base = b.s.EnemyBaseX;
         if (start) {
           EXPECT_TRUE(base == oldBase || (base >= 6 && base <= r.baseStartHi)) << where;
-          EXPECT_EQ(b.s.EnemyPlaced, 1) << where;
-        } else if (b.s.EnemyPlaced == 0) {
+          EXPECT_EQ(b.s.EnemyPlaced, Flag::On) << where;
+        } else if (b.s.EnemyPlaced == Flag::Off) {
           ++redrawnBases;
           EXPECT_TRUE(base >= 6 && base <= r.baseRedrawHi) << where;
-          EXPECT_EQ(b.s.EnemyReturning, 0) << where;
+          EXPECT_EQ(b.s.EnemyReturning, Flag::Off) << where;
         } else {
           ++keptFirstBases;
           EXPECT_TRUE(base >= r.baseFirstLo && base <= r.baseFirstLo + 1139) << where;
-          EXPECT_EQ(b.s.EnemyReturning, 1) << where;
+          EXPECT_EQ(b.s.EnemyReturning, Flag::On) << where;
         }
       }
     }

@@ -32,8 +32,8 @@ TEST_F(AdvanceTest, ActsAtTheNextTickOfTheJumpTimerOnlyPast1150) {
     t.s.ScreenNo = c.screen;
     t.f.Postava.Left = c.left;
     if (c.jumping) {
-      t.s.Jumping = 1;
-      t.s.MoveDirection = 1;
+      t.s.Jumping = Flag::On;
+      t.s.MoveDirection = Side::Right;
       t.f.Postava.Top = 380;
     }
     t.game.RunTimersUntil(999);
@@ -47,12 +47,12 @@ TEST_F(AdvanceTest, ActsAtTheNextTickOfTheJumpTimerOnlyPast1150) {
     if (c.advances) {
       EXPECT_EQ(t.f.Postava.Left, 10) << c.what;
       EXPECT_EQ(t.f.Postava.Top, 402) << c.what;
-      EXPECT_EQ(t.s.MoveDirection, 0) << c.what;
+      EXPECT_EQ(t.s.MoveDirection, Side::None) << c.what;
       EXPECT_EQ(Overlaps(t.f), "") << c.what;
     } else {
       EXPECT_EQ(t.f.Postava.Left, c.jumping ? c.left + 3 : c.left) << c.what;
     }
-    EXPECT_EQ(t.s.Jumping, c.jumping ? 1 : 0) << c.what;  // an advance leaves the jump going
+    EXPECT_EQ(t.s.Jumping, c.jumping ? Flag::On : Flag::Off) << c.what;  // an advance leaves the jump going
   }
 }
 
@@ -62,21 +62,21 @@ TEST_F(AdvanceTest, RevivesTheEnemyAndLeavesTheRestAlone) {
   s.ScreenNo = 2;
   f.Postava.Left = 1160;
   f.Postava.Top = 311;  // standing on a wall
-  s.EnemyAlive = 0;
+  s.EnemyAlive = Flag::Off;
   f.ImageEnemy.Visible = false;
   f.EnemyTimer.SetEnabled(false);
   f.ZivotEnemy.Visible = false;
   f.ZivotEnemy.Width = 40;
   f.ZivotEnemy.Left = 333;
   f.IMGminca.Visible = true;
-  s.MoveDirection = 2;
-  s.OnWall = 1;
-  s.WallLanded = 1;
+  s.MoveDirection = Side::Left;
+  s.OnWall = Flag::On;
+  s.WallLanded = ByteFlag::On;
   s.JumpBaseTop = 311;
-  s.StepPose = 2;
-  s.Facing = 2;
-  s.BulletDirection = 1;
-  s.CoinTaken = 1;
+  s.StepPose = Side::Left;
+  s.Facing = Side::Left;
+  s.BulletDirection = Side::Right;
+  s.CoinTaken = Flag::On;
   s.CoinCount = 4;
   const Sprite wallBefore = f.murik, hammerBefore = f.Kladivo;
   audio.opened.clear();
@@ -84,7 +84,7 @@ TEST_F(AdvanceTest, RevivesTheEnemyAndLeavesTheRestAlone) {
   AdvanceScreen(f);
 
   EXPECT_EQ(s.ScreenNo, 3);
-  EXPECT_EQ(s.EnemyAlive, 1);
+  EXPECT_EQ(s.EnemyAlive, Flag::On);
   EXPECT_TRUE(f.ImageEnemy.Visible);
   EXPECT_TRUE(f.ZivotEnemy.Visible);
   EXPECT_EQ(f.ZivotEnemy.Width, 137);
@@ -94,16 +94,16 @@ TEST_F(AdvanceTest, RevivesTheEnemyAndLeavesTheRestAlone) {
   EXPECT_EQ(f.EnemyTimer.Due(), 5100);  // a stopped patrol starts its count afresh
   EXPECT_EQ(f.Postava.Left, 10);
   EXPECT_EQ(f.Postava.Top, 402);
-  EXPECT_EQ(s.MoveDirection, 0);
+  EXPECT_EQ(s.MoveDirection, Side::None);
   EXPECT_EQ(Overlaps(f), "");
   // Left alone: the pose, wall and step state, the bullet, the coin and every size and picture.
-  EXPECT_EQ(s.OnWall, 1);
-  EXPECT_EQ(s.WallLanded, 1);
+  EXPECT_EQ(s.OnWall, Flag::On);
+  EXPECT_EQ(s.WallLanded, ByteFlag::On);
   EXPECT_EQ(s.JumpBaseTop, 311);
-  EXPECT_EQ(s.StepPose, 2);
-  EXPECT_EQ(s.Facing, 2);
-  EXPECT_EQ(s.BulletDirection, 1);
-  EXPECT_EQ(s.CoinTaken, 1);
+  EXPECT_EQ(s.StepPose, Side::Left);
+  EXPECT_EQ(s.Facing, Side::Left);
+  EXPECT_EQ(s.BulletDirection, Side::Right);
+  EXPECT_EQ(s.CoinTaken, Flag::On);
   EXPECT_EQ(s.CoinCount, 4);
   EXPECT_TRUE(f.IMGminca.Visible);
   EXPECT_EQ(f.murik.Top, wallBefore.Top);

@@ -84,7 +84,7 @@ TEST_F(OutOfMemoryInTheFight, TheShotIsOverAndTheNextShotTriesAgain) {
     }
     EXPECT_EQ(errors, std::vector<std::string>(shot, "Out of memory."));
     EXPECT_FALSE(B.Visible);
-    EXPECT_EQ(s.BulletDirection, 0);
+    EXPECT_EQ(s.BulletDirection, Side::None);
   }
   StartShot(f);
   f.StrelaTimer.OnTimer();
@@ -103,7 +103,7 @@ TEST_F(OutOfMemoryInTheFight, TheEnemyDiesCompletelyBeforeTheCoinIsReported) {
     f.StrelaTimer.OnTimer();
   }
   EXPECT_EQ(errors, kOutOfMemoryOnce);
-  EXPECT_EQ(s.EnemyAlive, 0);
+  EXPECT_EQ(s.EnemyAlive, Flag::Off);
   EXPECT_FALSE(E.Visible);
   EXPECT_FALSE(f.EnemyTimer.Enabled());
   EXPECT_TRUE(Coin.Visible);

@@ -11,8 +11,8 @@ using JumpTest = PlayerScene;
 
 TEST_F(JumpTest, JumpFromTheGroundTakes33TicksAndTurnsAt322) {
   P.Left = 100;
-  s.MoveDirection = 1;
-  s.Jumping = 1;
+  s.MoveDirection = Side::Right;
+  s.Jumping = Flag::On;
   std::vector<int32_t> tops = Ticks(33, SkokTimerTimer);
 
   std::vector<int32_t> expected;
@@ -23,27 +23,27 @@ TEST_F(JumpTest, JumpFromTheGroundTakes33TicksAndTurnsAt322) {
   EXPECT_EQ(*std::min_element(tops.begin(), tops.end()), 322);
 
   EXPECT_EQ(P.Left, 100 + 102);
-  EXPECT_EQ(s.Jumping, 0);
-  EXPECT_EQ(s.JumpFalling, 0);
-  EXPECT_EQ(s.MoveDirection, 0);
+  EXPECT_EQ(s.Jumping, Flag::Off);
+  EXPECT_EQ(s.JumpFalling, Flag::Off);
+  EXPECT_EQ(s.MoveDirection, Side::None);
   EXPECT_EQ(s.JumpBaseTop, 402);
   EXPECT_EQ(Picture(), PoseFile(Pose::StandingRight));
   EXPECT_EQ(f.SkokTimer.Interval(), 10u);
 }
 
 TEST_F(JumpTest, JumpWithoutDirectionGoesStraightAndKeepsThePicture) {
-  s.Jumping = 1;
+  s.Jumping = Flag::On;
   Ticks(33, SkokTimerTimer);
   EXPECT_EQ(P.Left, 100);
   EXPECT_EQ(P.Top, 402);
-  EXPECT_EQ(s.Jumping, 0);
+  EXPECT_EQ(s.Jumping, Flag::Off);
   EXPECT_EQ(Picture(), "");
 }
 
 TEST_F(JumpTest, DriftLeftShowsTheWalkingPoseOnTheWayAndStandingAtTheEnd) {
   P.Left = 500;
-  s.MoveDirection = 2;
-  s.Jumping = 1;
+  s.MoveDirection = Side::Left;
+  s.Jumping = Flag::On;
   SkokTimerTimer(f);
   EXPECT_EQ(P.Left, 497);
   EXPECT_EQ(Picture(), PoseFile(Pose::WalkingLeft));
@@ -79,10 +79,11 @@ TEST_F(JumpTest, FallLandsOnWallTrampolineOrGroundInThatOrder) {
     TrampolineAt(c.trampolineLeft);
     P.Left = c.left;
     P.Top = c.top;
-    s.Jumping = 1;
-    s.JumpFalling = 1;
+    s.Jumping = Flag::On;
+    s.JumpFalling = Flag::On;
     s.JumpBaseTop = 402;
-    s.OnWall = s.WallLanded = s.Bouncing = 0;
+    s.OnWall = s.Bouncing = Flag::Off;
+    s.WallLanded = ByteFlag::Off;
     audio.opened.clear();
 
     SkokTimerTimer(f);
@@ -90,11 +91,11 @@ TEST_F(JumpTest, FallLandsOnWallTrampolineOrGroundInThatOrder) {
     const std::string lands = c.lands;
     EXPECT_EQ(P.Top, c.topAfter);
     EXPECT_EQ(P.Left, c.left);
-    EXPECT_EQ(s.Jumping, lands == "air" ? 1 : 0);
-    EXPECT_EQ(s.JumpFalling, lands == "air" ? 1 : 0);
-    EXPECT_EQ(s.OnWall, lands == "wall" ? 1 : 0);
-    EXPECT_EQ(s.WallLanded, lands == "wall" ? 1 : 0);
-    EXPECT_EQ(s.Bouncing, lands == "trampoline" ? 1 : 0);
+    EXPECT_EQ(s.Jumping, lands == "air" ? Flag::On : Flag::Off);
+    EXPECT_EQ(s.JumpFalling, lands == "air" ? Flag::On : Flag::Off);
+    EXPECT_EQ(s.OnWall, lands == "wall" ? Flag::On : Flag::Off);
+    EXPECT_EQ(s.WallLanded, lands == "wall" ? ByteFlag::On : ByteFlag::Off);
+    EXPECT_EQ(s.Bouncing, lands == "trampoline" ? Flag::On : Flag::Off);
     // The trampoline keeps the jump's base line for the bounce.
     EXPECT_EQ(s.JumpBaseTop, lands == "wall" ? 302 : 402);
     if (lands == "trampoline") {
@@ -112,19 +113,19 @@ TEST_F(JumpTest, JumpFromTheLedgeLandsExactlyOnTheGroundLine) {
   P.Left = 258;  // just beside the ledge, as a drop would leave it
   P.Top = 321;
   s.JumpBaseTop = 321;
-  s.Jumping = 1;
+  s.Jumping = Flag::On;
   std::vector<int32_t> tops = Ticks(50, SkokTimerTimer);
   EXPECT_EQ(tops[15], 241);  // tick 16
   EXPECT_EQ(tops[16], 241);  // tick 17: 236 passes the apex line 239, back to 241
   EXPECT_EQ(tops[48], 401);
   EXPECT_EQ(tops[49], 402);
-  EXPECT_EQ(s.Jumping, 0);
+  EXPECT_EQ(s.Jumping, Flag::Off);
   EXPECT_EQ(s.JumpBaseTop, 402);
 }
 
 TEST_F(JumpTest, JumpAfterADropTurnsAtTheWallsBaseLine) {
   s.JumpBaseTop = 302;  // left by standing on a 100-px wall
-  s.Jumping = 1;
+  s.Jumping = Flag::On;
   std::vector<int32_t> tops = Ticks(80, SkokTimerTimer);
   EXPECT_EQ(*std::min_element(tops.begin(), tops.end()), 222);  // 217 passes 220 and falls back
   EXPECT_EQ(P.Top, 402);
@@ -132,17 +133,17 @@ TEST_F(JumpTest, JumpAfterADropTurnsAtTheWallsBaseLine) {
 }
 
 TEST_F(JumpTest, FallPendingResumesAtTheNextRequest) {
-  s.Jumping = 0;
-  s.JumpFalling = 1;  // left by a drop from the wall that ended the jump
+  s.Jumping = Flag::Off;
+  s.JumpFalling = Flag::On;  // left by a drop from the wall that ended the jump
   SkokTimerTimer(f);
   EXPECT_EQ(P.Top, 402);
-  EXPECT_EQ(s.JumpFalling, 1);
+  EXPECT_EQ(s.JumpFalling, Flag::On);
 
   Key(kKeyW);
   SkokTimerTimer(f);
   EXPECT_EQ(P.Top, 402);
-  EXPECT_EQ(s.Jumping, 0);
-  EXPECT_EQ(s.JumpFalling, 0);
+  EXPECT_EQ(s.Jumping, Flag::Off);
+  EXPECT_EQ(s.JumpFalling, Flag::Off);
 }
 
 TEST_F(JumpTest, PoseRevertShowsTheStandingPoseOfTheSide) {
@@ -152,9 +153,9 @@ TEST_F(JumpTest, PoseRevertShowsTheStandingPoseOfTheSide) {
     EXPECT_NE(Picture(), PoseFile(standing));
     SkokTimerTimer(f);
     EXPECT_EQ(Picture(), PoseFile(standing));
-    EXPECT_EQ(s.StepPose, 0);
+    EXPECT_EQ(s.StepPose, Side::None);
     EXPECT_EQ(f.SkokTimer.Interval(), 50u);
-    EXPECT_NE(s.MoveDirection, 0);  // kept after walking stops
+    EXPECT_NE(s.MoveDirection, Side::None);  // kept after walking stops
     SkokTimerTimer(f);
     EXPECT_EQ(f.SkokTimer.Interval(), 10u);
   }

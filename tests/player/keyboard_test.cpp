@@ -70,22 +70,22 @@ TEST_F(KeyboardTest, StepIsTakenOrRefusedByTheGapRules) {
     P.Left = c.left;
     P.Top = c.top;
     P.pictureFile.clear();
-    s.MoveDirection = s.StepPose = s.Facing = 0;
+    s.MoveDirection = s.StepPose = s.Facing = Side::None;
 
     Key(c.key);
 
     const bool right = c.key == kKeyD;
     if (c.taken) {
       EXPECT_EQ(P.Left, c.left + (right ? 10 : -10));
-      EXPECT_EQ(s.MoveDirection, right ? 1 : 2);
-      EXPECT_EQ(s.StepPose, right ? 1 : 2);
-      EXPECT_EQ(s.Facing, right ? 1 : 2);
+      EXPECT_EQ(s.MoveDirection, right ? Side::Right : Side::Left);
+      EXPECT_EQ(s.StepPose, right ? Side::Right : Side::Left);
+      EXPECT_EQ(s.Facing, right ? Side::Right : Side::Left);
       EXPECT_EQ(Picture(), PoseFile(right ? Pose::WalkingRight : Pose::WalkingLeft));
     } else {
       EXPECT_EQ(P.Left, c.left);
-      EXPECT_EQ(s.MoveDirection, 0);
-      EXPECT_EQ(s.StepPose, 0);
-      EXPECT_EQ(s.Facing, 0);
+      EXPECT_EQ(s.MoveDirection, Side::None);
+      EXPECT_EQ(s.StepPose, Side::None);
+      EXPECT_EQ(s.Facing, Side::None);
       EXPECT_EQ(Picture(), "");
     }
     EXPECT_EQ(P.Top, c.top);
@@ -125,26 +125,26 @@ TEST_F(KeyboardTest, LettersMatchOnTheLowByteArrowsAndSpaceOnTheWholeCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     P.Left = 500;
-    s.Jumping = 0;
-    s.ShotFired = 0;
+    s.Jumping = Flag::Off;
+    s.ShotFired = Flag::Off;
     Key(c.key);
-    EXPECT_EQ(s.Jumping, c.jumps);
+    EXPECT_EQ(s.Jumping, Flag(c.jumps));
     EXPECT_EQ(P.Left, 500 + c.dx);
-    EXPECT_EQ(s.ShotFired, c.shoots);
+    EXPECT_EQ(s.ShotFired, Flag(c.shoots));
   }
 }
 
 TEST_F(KeyboardTest, JumpRequestIsIgnoredDuringABounceOnly) {
-  s.Bouncing = 1;
+  s.Bouncing = Flag::On;
   Key(kKeyW);
-  EXPECT_EQ(s.Jumping, 0);
+  EXPECT_EQ(s.Jumping, Flag::Off);
 
   // In the drop from the wall a jump may start in mid-air.
-  s.Bouncing = 0;
-  s.OnWall = 1;
+  s.Bouncing = Flag::Off;
+  s.OnWall = Flag::On;
   P.Top = 350;
   Key(kKeyUp);
-  EXPECT_EQ(s.Jumping, 1);
+  EXPECT_EQ(s.Jumping, Flag::On);
   EXPECT_EQ(P.Top, 350);  // the request only sets the flag; the jump tick moves
 }
 
@@ -170,18 +170,18 @@ TEST_F(KeyboardTest, HammerHitsInAWidenedBandBelowAFixedLine) {
     P.Top = c.charTop;
     K.Left = c.hammerLeft;
     K.Top = c.hammerTop;
-    s.Jumping = 1;
-    s.JumpFalling = 0;
-    s.MoveDirection = 2;
-    s.Bouncing = 0;
+    s.Jumping = Flag::On;
+    s.JumpFalling = Flag::Off;
+    s.MoveDirection = Side::Left;
+    s.Bouncing = Flag::Off;
 
     Key(kKeyQ);  // any key at all runs the test
 
     EXPECT_EQ(P.Left, c.hit ? 10 : 100);
     EXPECT_EQ(P.Top, c.hit ? 402 : c.charTop);
     // Nothing else changes: the jump goes on from where the hammer put it.
-    EXPECT_EQ(s.Jumping, 1);
-    EXPECT_EQ(s.MoveDirection, 2);
+    EXPECT_EQ(s.Jumping, Flag::On);
+    EXPECT_EQ(s.MoveDirection, Side::Left);
     EXPECT_EQ(Picture(), "");
   }
 }
@@ -192,7 +192,7 @@ TEST_F(KeyboardTest, HammerSeesThePositionAfterTheStep) {
   Key(kKeyD);
   EXPECT_EQ(P.Left, 10);
   EXPECT_EQ(P.Top, 402);
-  EXPECT_EQ(s.MoveDirection, 1);  // the step itself stays done
+  EXPECT_EQ(s.MoveDirection, Side::Right);  // the step itself stays done
 }
 
 TEST_F(KeyboardTest, CoinIsPickedUpOnceWhenTouched) {
@@ -218,7 +218,7 @@ TEST_F(KeyboardTest, CoinIsPickedUpOnceWhenTouched) {
     SCOPED_TRACE(c.name);
     Place(Coin, c.coinLeft, c.coinBottom - 128, 128, 128);
     Coin.Visible = c.visible;
-    s.CoinTaken = c.taken;
+    s.CoinTaken = Flag(c.taken);
     s.CoinCount = 6;
     f.Label1.Caption = "x 6";
     audio.opened.clear();
@@ -227,7 +227,7 @@ TEST_F(KeyboardTest, CoinIsPickedUpOnceWhenTouched) {
 
     EXPECT_EQ(Coin.Visible, c.visible && !c.picks);
     EXPECT_EQ(s.CoinCount, c.picks ? 7 : 6);
-    EXPECT_EQ(s.CoinTaken, c.picks ? 1 : c.taken);
+    EXPECT_EQ(s.CoinTaken, Flag(c.picks ? 1 : c.taken));
     EXPECT_EQ(f.Label1.Caption, c.picks ? "x 7" : "x 6");
     if (c.picks) {
       ASSERT_EQ(audio.opened.size(), 1u);
@@ -255,7 +255,7 @@ TEST_F(KeyboardTest, CounterOverflowIsReported) {
   EXPECT_EQ(errors, std::vector<std::string>{"Integer overflow."});
   EXPECT_FALSE(Coin.Visible);  // hidden before the count failed
   EXPECT_EQ(s.CoinCount, INT32_MAX);
-  EXPECT_EQ(s.CoinTaken, 0);
+  EXPECT_EQ(s.CoinTaken, Flag::Off);
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ TEST_F(MissingMovementFileTest, WalkingPoseEndsTheKeyBeforeTheCharacterMoves) {
   Remove(PoseFile(Pose::WalkingRight));
   K.Left = 120;
   K.Top = 300;  // low over the character: a hit if the key got that far
-  s.MoveDirection = 2;
-  s.StepPose = 0;
-  s.Facing = 2;
+  s.MoveDirection = Side::Left;
+  s.StepPose = Side::None;
+  s.Facing = Side::Left;
   try {
     Key(kKeyD);
     ADD_FAILURE() << "the step went on without its picture";
@@ -34,9 +34,9 @@ TEST_F(MissingMovementFileTest, WalkingPoseEndsTheKeyBeforeTheCharacterMoves) {
   }
   EXPECT_EQ(P.Left, 100);
   EXPECT_EQ(P.Top, 402);
-  EXPECT_EQ(s.MoveDirection, 2);
-  EXPECT_EQ(s.StepPose, 0);
-  EXPECT_EQ(s.Facing, 2);
+  EXPECT_EQ(s.MoveDirection, Side::Left);
+  EXPECT_EQ(s.StepPose, Side::None);
+  EXPECT_EQ(s.Facing, Side::Left);
 
   Key(kKeyA);  // the other side still walks, and the hammer then hits
   EXPECT_EQ(P.Left, 10);
@@ -50,7 +50,7 @@ TEST_F(MissingMovementFileTest, CoinSoundEndsThePickUpAfterTheCount) {
   EXPECT_THROW(Key(kKeyQ), GameError);
   EXPECT_FALSE(Coin.Visible);
   EXPECT_EQ(s.CoinCount, 1);
-  EXPECT_EQ(s.CoinTaken, 1);
+  EXPECT_EQ(s.CoinTaken, Flag::On);
   EXPECT_EQ(f.Label1.Caption, "x 0");
 
   Key(kKeyQ);  // not offered again
@@ -63,19 +63,19 @@ TEST_F(MissingMovementFileTest, SilentTrampolineEndsTheJumpAndTheBounceRunsItsCo
   Remove(kTrampolineSound);
   TrampolineAt(120);
   P.Top = 357;
-  s.Jumping = s.JumpFalling = 1;
-  s.MoveDirection = 1;
+  s.Jumping = s.JumpFalling = Flag::On;
+  s.MoveDirection = Side::Right;
   EXPECT_THROW(SkokTimerTimer(f), GameError);
-  EXPECT_EQ(s.Bouncing, 1);
-  EXPECT_EQ(s.Jumping, 0);
-  EXPECT_EQ(s.JumpFalling, 0);
-  EXPECT_EQ(s.MoveDirection, 0);
+  EXPECT_EQ(s.Bouncing, Flag::On);
+  EXPECT_EQ(s.Jumping, Flag::Off);
+  EXPECT_EQ(s.JumpFalling, Flag::Off);
+  EXPECT_EQ(s.MoveDirection, Side::None);
   EXPECT_EQ(P.Top, 362);
   EXPECT_EQ(P.Left, 103);
 
   int failures = 0, ticks = 0;
   int32_t highest = P.Top;
-  for (; ticks < 1000 && s.Bouncing == 1; ++ticks) {
+  for (; ticks < 1000 && s.Bouncing == Flag::On; ++ticks) {
     for (void (*tick)(TForm1&) : {SkokTimerTimer, TrampolinaTimerTimer}) {
       try {
         tick(f);
@@ -89,8 +89,8 @@ TEST_F(MissingMovementFileTest, SilentTrampolineEndsTheJumpAndTheBounceRunsItsCo
   EXPECT_EQ(highest, 102);  // the tick that rises past 100 turns back at once
   EXPECT_EQ(P.Top, 402);
   EXPECT_EQ(P.Left, 103);
-  EXPECT_EQ(s.Bouncing, 0);
-  EXPECT_EQ(s.Jumping, 0);
+  EXPECT_EQ(s.Bouncing, Flag::Off);
+  EXPECT_EQ(s.Jumping, Flag::Off);
 }
 
 // On the clock: a jump straight up beside the trampoline comes down on it; one error for the
@@ -130,12 +130,12 @@ TEST_F(MissingMovementFileTest, LandingsSetThePositionBeforeThePose) {
     WallAt(c.wallLeft);
     P.Left = 100;
     P.Top = c.top;
-    s.Jumping = s.JumpFalling = 1;
-    s.MoveDirection = 2;
+    s.Jumping = s.JumpFalling = Flag::On;
+    s.MoveDirection = Side::Left;
     s.JumpBaseTop = 402;
     EXPECT_THROW(SkokTimerTimer(f), GameError);
     EXPECT_EQ(P.Top, c.topAfter);
-    EXPECT_EQ(s.MoveDirection, 2);  // cleared only after the pose
+    EXPECT_EQ(s.MoveDirection, Side::Left);  // cleared only after the pose
     EXPECT_EQ(s.JumpBaseTop, 402);
   }
 }
@@ -144,8 +144,8 @@ TEST_F(MissingMovementFileTest, BounceWithoutItsLeftPoseCreepsLeftAndNoHigher) {
   Remove(PoseFile(Pose::WalkingLeft));
   P.Left = 500;
   P.Top = 362;
-  s.Bouncing = 1;
-  s.MoveDirection = 2;
+  s.Bouncing = Flag::On;
+  s.MoveDirection = Side::Left;
   for (int i = 0; i < 3; ++i) EXPECT_THROW(TrampolinaTimerTimer(f), GameError);
   EXPECT_EQ(P.Left, 497);
   EXPECT_EQ(P.Top, 362);
@@ -154,20 +154,20 @@ TEST_F(MissingMovementFileTest, BounceWithoutItsLeftPoseCreepsLeftAndNoHigher) {
 TEST_F(MissingMovementFileTest, BounceEndsEvenWithoutItsStandingPose) {
   Remove(PoseFile(Pose::StandingRight));
   P.Top = 397;
-  s.Bouncing = s.BounceFalling = 1;
-  s.MoveDirection = 1;
+  s.Bouncing = s.BounceFalling = Flag::On;
+  s.MoveDirection = Side::Right;
   EXPECT_THROW(TrampolinaTimerTimer(f), GameError);
   EXPECT_EQ(P.Top, 402);
-  EXPECT_EQ(s.Bouncing, 0);
-  EXPECT_EQ(s.BounceFalling, 0);
-  EXPECT_EQ(s.MoveDirection, 0);
+  EXPECT_EQ(s.Bouncing, Flag::Off);
+  EXPECT_EQ(s.BounceFalling, Flag::Off);
+  EXPECT_EQ(s.MoveDirection, Side::None);
 }
 
 TEST_F(MissingMovementFileTest, DropWithoutItsPoseDriftsButDoesNotSink) {
   Remove(PoseFile(Pose::WalkingRight));
   WallAt(300);
   StandOnWall(500);
-  s.StepOffRight = 1;
+  s.StepOffRight = ByteFlag::On;
   for (int i = 0; i < 3; ++i) EXPECT_THROW(zoskokTimer(f), GameError);
   EXPECT_EQ(P.Left, 509);
   EXPECT_EQ(P.Top, 302);
@@ -178,12 +178,12 @@ TEST_F(MissingMovementFileTest, DropEndWithoutItsStandingPoseKeepsTheWatch) {
   WallAt(300);
   StandOnWall(500);
   P.Top = 400;
-  s.StepOffRight = 1;
-  s.Jumping = s.JumpFalling = 1;  // a jump coming down beside the wall
+  s.StepOffRight = ByteFlag::On;
+  s.Jumping = s.JumpFalling = Flag::On;  // a jump coming down beside the wall
   EXPECT_THROW(zoskokTimer(f), GameError);
   EXPECT_EQ(P.Top, 402);
-  EXPECT_EQ(s.OnWall, 1);
-  EXPECT_EQ(s.Jumping, 1);
+  EXPECT_EQ(s.OnWall, Flag::On);
+  EXPECT_EQ(s.Jumping, Flag::On);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ TEST_F(StepOffTest, WalkingOffTheEndDropsToTheGround) {
     EXPECT_EQ(tops[0], wallBase + 5);
     EXPECT_EQ(tops[c.ticks - 2], c.topBeforeLast);
     EXPECT_EQ(tops[c.ticks - 1], 402);
-    EXPECT_EQ(s.OnWall, 0);
-    EXPECT_EQ(s.Jumping, 0);
+    EXPECT_EQ(s.OnWall, Flag::Off);
+    EXPECT_EQ(s.Jumping, Flag::Off);
     EXPECT_EQ(P.Left, left);  // no latch, so straight down
     EXPECT_EQ(Picture(), PoseFile(c.pose));
     EXPECT_EQ(s.JumpBaseTop, wallBase);  // the next jump still turns at the wall's level
@@ -60,7 +60,7 @@ TEST_F(StepOffTest, StandingOnTheWallOnlyCountsTicks) {
   Ticks(50, zoskokTimer);
   EXPECT_EQ(P.Top, 302);
   EXPECT_EQ(P.Left, left);
-  EXPECT_EQ(s.OnWall, 1);
+  EXPECT_EQ(s.OnWall, Flag::On);
   EXPECT_EQ(s.StepOffTicks, 55);
 }
 
@@ -86,14 +86,14 @@ TEST_F(StepOffTest, LatchesAreSetOnlyByTheFirstWatchedTick) {
     SCOPED_TRACE(c.name);
     WallAt(300);
     StandOnWall(c.left);
-    s.OnWall = c.onWall;
-    s.WallLanded = c.wallLanded;
+    s.OnWall = Flag(c.onWall);
+    s.WallLanded = ByteFlag(c.wallLanded);
     s.StepOffTicks = c.ticksBefore;
-    s.StepOffRight = s.StepOffLeft = 0;
+    s.StepOffRight = s.StepOffLeft = ByteFlag::Off;
     zoskokTimer(f);
     EXPECT_EQ(s.StepOffTicks, c.ticksAfter);
-    EXPECT_EQ(s.StepOffRight, c.right);
-    EXPECT_EQ(s.StepOffLeft, c.leftLatch);
+    EXPECT_EQ(s.StepOffRight, ByteFlag(c.right));
+    EXPECT_EQ(s.StepOffLeft, ByteFlag(c.leftLatch));
     EXPECT_EQ(P.Left, c.leftAfter);
   }
 }
@@ -115,13 +115,13 @@ TEST_F(StepOffTest, LatchesDecideTheStandingPoseAtTheEndOfEveryDrop) {
     SCOPED_TRACE(c.name);
     WallAt(300);
     StandOnWall(c.from);
-    s.StepOffRight = c.right;
-    s.StepOffLeft = c.left;
+    s.StepOffRight = ByteFlag(c.right);
+    s.StepOffLeft = ByteFlag(c.left);
     Ticks(20, zoskokTimer);
     EXPECT_EQ(P.Top, 402);
     EXPECT_EQ(P.Left, c.from + 20 * c.dx);
     EXPECT_EQ(Picture(), c.pose);
-    EXPECT_EQ(s.OnWall, 0);
+    EXPECT_EQ(s.OnWall, Flag::Off);
   }
 }
 
@@ -131,19 +131,19 @@ TEST_F(StepOffTest, HammerOnTheWallSendsTheCharacterBackAndTheWatchEnds) {
     WallAt(300);
     StandOnWall(400);
     s.StepOffTicks = ticksBefore;
-    s.StepOffLeft = 0;
+    s.StepOffLeft = ByteFlag::Off;
     K.Left = 400;
     K.Top = 300;
     Key(kKeyQ);
     EXPECT_EQ(P.Left, 10);
     EXPECT_EQ(P.Top, 402);
-    EXPECT_EQ(s.OnWall, 1);
+    EXPECT_EQ(s.OnWall, Flag::On);
 
     zoskokTimer(f);
     EXPECT_EQ(P.Top, 402);
-    EXPECT_EQ(s.OnWall, 0);
+    EXPECT_EQ(s.OnWall, Flag::Off);
     EXPECT_EQ(Picture(), PoseFile(ticksBefore == 0 ? Pose::StandingLeft : Pose::WalkingLeft));
-    EXPECT_EQ(s.StepOffLeft, ticksBefore == 0 ? 1 : 0);
+    EXPECT_EQ(s.StepOffLeft, ticksBefore == 0 ? ByteFlag::On : ByteFlag::Off);
     EXPECT_EQ(P.Left, ticksBefore == 0 ? 7 : 10);
     K.Top = -500;
   }
@@ -167,7 +167,7 @@ TEST_F(StepOffTest, HammerHitWithAJumpAskedForEndsTheWatchInEitherTickOrder) {
     SCOPED_TRACE(c.name);
     WallAt(300);
     StandOnWall(400);
-    s.Jumping = s.JumpFalling = 0;
+    s.Jumping = s.JumpFalling = Flag::Off;
     if (c.inTheDrop) {
       P.Left = 520;  // wholly right of the wall, bottom below its top
       P.Top = 350;
@@ -181,20 +181,20 @@ TEST_F(StepOffTest, HammerHitWithAJumpAskedForEndsTheWatchInEitherTickOrder) {
     K.Top = -500;
     ASSERT_EQ(P.Left, 10);
     ASSERT_EQ(P.Top, 402);
-    ASSERT_EQ(s.Jumping, 1);
+    ASSERT_EQ(s.Jumping, Flag::On);
     if (c.jumpTicksFirst) {
       SkokTimerTimer(f);
       EXPECT_EQ(P.Top, 397);
     }
     zoskokTimer(f);
     EXPECT_EQ(P.Top, 402);
-    EXPECT_EQ(s.OnWall, 0);
-    EXPECT_EQ(s.Jumping, 0);
-    EXPECT_EQ(s.JumpFalling, 0);
+    EXPECT_EQ(s.OnWall, Flag::Off);
+    EXPECT_EQ(s.Jumping, Flag::Off);
+    EXPECT_EQ(s.JumpFalling, Flag::Off);
     EXPECT_EQ(Picture(), PoseFile(Pose::WalkingLeft));
     Ticks(100, SkokTimerTimer);
     EXPECT_EQ(P.Top, 402) << "no jump after the watch has ended";
-    EXPECT_EQ(s.PutDownOnWall, 0);
+    EXPECT_EQ(s.PutDownOnWall, ByteFlag::Off);
   }
 }
 
@@ -202,9 +202,10 @@ TEST_F(StepOffTest, FallingJumpAndDropAddUpAndTheDropCanEndTheJump) {
   WallAt(300);
   P.Left = 500;
   P.Top = 320;
-  s.OnWall = s.WallLanded = 1;
+  s.OnWall = Flag::On;
+  s.WallLanded = ByteFlag::On;
   s.StepOffTicks = 5;
-  s.Jumping = s.JumpFalling = 1;
+  s.Jumping = s.JumpFalling = Flag::On;
   SkokTimerTimer(f);
   zoskokTimer(f);
   EXPECT_EQ(P.Top, 330);
@@ -212,9 +213,9 @@ TEST_F(StepOffTest, FallingJumpAndDropAddUpAndTheDropCanEndTheJump) {
   P.Top = 400;
   zoskokTimer(f);  // the drop reaches the ground first
   EXPECT_EQ(P.Top, 402);
-  EXPECT_EQ(s.Jumping, 0);
-  EXPECT_EQ(s.JumpFalling, 1);  // waits for the next jump request
-  EXPECT_EQ(s.OnWall, 0);
+  EXPECT_EQ(s.Jumping, Flag::Off);
+  EXPECT_EQ(s.JumpFalling, Flag::On);  // waits for the next jump request
+  EXPECT_EQ(s.OnWall, Flag::Off);
 }
 
 // A rise under way holds the drop: the rise reaches its apex, then both fall together.
@@ -238,8 +239,8 @@ TEST_F(StepOffTest, RiseThatMeetsADropTurnsAndLands) {
     if (c.bounce) {
       TrampolineAt(520);
       P.Top = 362;
-      s.Bouncing = 1;
-      s.BounceFalling = 0;
+      s.Bouncing = Flag::On;
+      s.BounceFalling = Flag::Off;
     } else {
       P.Top = 350;
       Key(kKeyW);
@@ -247,7 +248,7 @@ TEST_F(StepOffTest, RiseThatMeetsADropTurnsAndLands) {
     void (*rise)(TForm1&) = c.bounce ? TrampolinaTimerTimer : SkokTimerTimer;
     int32_t highest = P.Top;
     int pairs = 0;
-    for (; pairs < 400 && (s.OnWall == 1 || s.Jumping == 1 || s.Bouncing == 1); ++pairs) {
+    for (; pairs < 400 && (s.OnWall == Flag::On || s.Jumping == Flag::On || s.Bouncing == Flag::On); ++pairs) {
       if (c.dropTicksFirst) {
         zoskokTimer(f);
         rise(f);
@@ -263,10 +264,10 @@ TEST_F(StepOffTest, RiseThatMeetsADropTurnsAndLands) {
     EXPECT_LT(pairs, 400);
     EXPECT_EQ(highest, c.highest);
     EXPECT_EQ(P.Top, 402);
-    EXPECT_EQ(s.OnWall, 0);
-    EXPECT_EQ(s.Jumping, 0);
-    EXPECT_EQ(s.Bouncing, 0);
-    s.JumpFalling = s.BounceFalling = 0;
+    EXPECT_EQ(s.OnWall, Flag::Off);
+    EXPECT_EQ(s.Jumping, Flag::Off);
+    EXPECT_EQ(s.Bouncing, Flag::Off);
+    s.JumpFalling = s.BounceFalling = Flag::Off;
   }
 }
 

@@ -11,15 +11,15 @@ using BounceTest = PlayerScene;
 
 TEST_F(BounceTest, BounceFrom362RisesTo102AndEndsIn113Ticks) {
   P.Top = 362;
-  s.Bouncing = 1;
+  s.Bouncing = Flag::On;
   std::vector<int32_t> tops = Ticks(113, TrampolinaTimerTimer);
   EXPECT_EQ(tops[51], 102);   // tick 52
   EXPECT_EQ(tops[52], 102);   // tick 53 rises to 97, passes the apex line 100, falls back
   EXPECT_EQ(tops[111], 397);  // tick 112
   EXPECT_EQ(tops[112], 402);
   EXPECT_EQ(*std::min_element(tops.begin(), tops.end()), 102);
-  EXPECT_EQ(s.Bouncing, 0);
-  EXPECT_EQ(s.BounceFalling, 0);
+  EXPECT_EQ(s.Bouncing, Flag::Off);
+  EXPECT_EQ(s.BounceFalling, Flag::Off);
   EXPECT_EQ(P.Left, 100);
   EXPECT_EQ(Picture(), PoseFile(Pose::StandingRight));
 
@@ -40,8 +40,8 @@ TEST_F(BounceTest, ApexTestIsStrict) {
     SCOPED_TRACE(c.startTop);
     P.Top = c.startTop;
     s.JumpBaseTop = c.baseTop;
-    s.Bouncing = 1;
-    s.BounceFalling = 0;
+    s.Bouncing = Flag::On;
+    s.BounceFalling = Flag::Off;
     std::vector<int32_t> tops = Ticks(200, TrampolinaTimerTimer);
     EXPECT_EQ(*std::min_element(tops.begin(), tops.end()), c.highest);
     EXPECT_EQ(P.Top, 402);
@@ -61,9 +61,9 @@ TEST_F(BounceTest, DriftIsOnePixelAndOnlyLeftChangesThePicture) {
     P.Left = 500;
     P.Top = 362;
     P.pictureFile.clear();
-    s.Bouncing = 1;
-    s.MoveDirection = c.direction;
-    s.Facing = 2;
+    s.Bouncing = Flag::On;
+    s.MoveDirection = Side(c.direction);
+    s.Facing = Side::Left;
     Ticks(3, TrampolinaTimerTimer);
     EXPECT_EQ(P.Left, 500 + 3 * c.dxPerTick);
     EXPECT_EQ(Picture(), c.picture);
@@ -71,30 +71,30 @@ TEST_F(BounceTest, DriftIsOnePixelAndOnlyLeftChangesThePicture) {
     // The turning tick rises and falls, so it drifts twice: 114 steps in 113 ticks.
     EXPECT_EQ(P.Left, 500 + 114 * c.dxPerTick);
     EXPECT_EQ(P.Top, 402);
-    EXPECT_EQ(s.MoveDirection, 0);
+    EXPECT_EQ(s.MoveDirection, Side::None);
     EXPECT_EQ(Picture(), PoseFile(Pose::StandingRight));  // whatever the way it went
-    EXPECT_EQ(s.Facing, 2);
+    EXPECT_EQ(s.Facing, Side::Left);
   }
 }
 
 TEST_F(BounceTest, LeftOverFallDropsStraightBackToTheGround) {
   P.Top = 362;
-  s.Bouncing = 1;
-  s.BounceFalling = 1;  // a level left during a bounce's fall
+  s.Bouncing = Flag::On;
+  s.BounceFalling = Flag::On;  // a level left during a bounce's fall
   std::vector<int32_t> tops = Ticks(8, TrampolinaTimerTimer);
   EXPECT_EQ(tops.front(), 367);
   EXPECT_EQ(tops.back(), 402);
-  EXPECT_EQ(s.Bouncing, 0);
+  EXPECT_EQ(s.Bouncing, Flag::Off);
 }
 
 TEST_F(BounceTest, EndsOnTheGroundLineInsideTheWall) {
   WallAt(0);
   P.Top = 362;
-  s.Bouncing = 1;
+  s.Bouncing = Flag::On;
   Ticks(113, TrampolinaTimerTimer);
   EXPECT_EQ(P.Top, 402);
-  EXPECT_EQ(s.Bouncing, 0);
-  EXPECT_EQ(s.OnWall, 0);
+  EXPECT_EQ(s.Bouncing, Flag::Off);
+  EXPECT_EQ(s.OnWall, Flag::Off);
 }
 
 TEST(BounceReplay, JumpOntoTheTrampolineBouncesHigh) {

@@ -11,6 +11,7 @@
 #include "form/level_table.h"
 #include "form/map_hot_areas.h"
 #include "form/poses.h"
+#include "state/movement_flags.h"
 #include "support/fixtures.h"
 #include "support/random_keys.h"
 #include "toolkit/virtual_keys.h"
@@ -49,7 +50,7 @@ constexpr test::WeightedKey kPlayKeys[] = {{kKeyD, 30}, {kKeyRight, 10}, {kKeyA,
 // On the ground and in no jump, bounce or drop.
 bool StandsStill(const TForm1& f) {
   const GameState& s = f.state;
-  return s.Jumping == 0 && s.Bouncing == 0 && s.OnWall == 0 && f.Postava.Top == 402;
+  return s.Jumping == Flag::Off && s.Bouncing == Flag::Off && s.OnWall == Flag::Off && f.Postava.Top == 402;
 }
 
 bool Overlaps(int32_t left, const Sprite& obstacle) {
@@ -58,29 +59,31 @@ bool Overlaps(int32_t left, const Sprite& obstacle) {
 
 std::string CheckInvariants(const TForm1& f) {
   const GameState& s = f.state;
+  if (std::string movement = MovementFlagsProblem(s); !movement.empty()) return movement;
+  auto N = [](auto field) { return static_cast<int32_t>(field); };
   const struct {
     const char* name;
     int32_t value, most;
   } fields[] = {
-      {"Jumping", s.Jumping, 1},
-      {"JumpFalling", s.JumpFalling, 1},
-      {"Bouncing", s.Bouncing, 1},
-      {"BounceFalling", s.BounceFalling, 1},
-      {"OnWall", s.OnWall, 1},
-      {"WallLanded", s.WallLanded, 1},
-      {"StepOffLeft", s.StepOffLeft, 1},
-      {"StepOffRight", s.StepOffRight, 1},
-      {"EnemyPlaced", s.EnemyPlaced, 1},
-      {"EnemyAlive", s.EnemyAlive, 1},
-      {"EnemyReturning", s.EnemyReturning, 1},
-      {"BulletPlaced", s.BulletPlaced, 1},
-      {"ShotFired", s.ShotFired, 1},
-      {"CoinTaken", s.CoinTaken, 1},
-      {"MoveDirection", s.MoveDirection, 2},
-      {"StepPose", s.StepPose, 2},
-      {"Facing", s.Facing, 2},
-      {"BulletDirection", s.BulletDirection, 2},
-      {"CurrentLevel", s.CurrentLevel, 5},
+      {"Jumping", N(s.Jumping), 1},
+      {"JumpFalling", N(s.JumpFalling), 1},
+      {"Bouncing", N(s.Bouncing), 1},
+      {"BounceFalling", N(s.BounceFalling), 1},
+      {"OnWall", N(s.OnWall), 1},
+      {"WallLanded", N(s.WallLanded), 1},
+      {"StepOffLeft", N(s.StepOffLeft), 1},
+      {"StepOffRight", N(s.StepOffRight), 1},
+      {"EnemyPlaced", N(s.EnemyPlaced), 1},
+      {"EnemyAlive", N(s.EnemyAlive), 1},
+      {"EnemyReturning", N(s.EnemyReturning), 1},
+      {"BulletPlaced", N(s.BulletPlaced), 1},
+      {"ShotFired", N(s.ShotFired), 1},
+      {"CoinTaken", N(s.CoinTaken), 1},
+      {"MoveDirection", N(s.MoveDirection), 2},
+      {"StepPose", N(s.StepPose), 2},
+      {"Facing", N(s.Facing), 2},
+      {"BulletDirection", N(s.BulletDirection), 2},
+      {"CurrentLevel", N(s.CurrentLevel), 5},
   };
   for (const auto& field : fields) {
     if (field.value < 0 || field.value > field.most) {
@@ -90,7 +93,6 @@ std::string CheckInvariants(const TForm1& f) {
   for (int n = 0; n < 5; ++n) {
     if (s.LevelOpen[n] > 1) return "LevelOpen[" + std::to_string(n + 1) + "] is " + std::to_string(s.LevelOpen[n]);
   }
-  if (s.Jumping == 1 && s.Bouncing == 1) return "jumping and bouncing at once";
   const bool playing = s.CurrentLevel != 0 && !f.map.Visible;
   if (playing && (s.ScreenNo < 1 || s.ScreenNo > 3)) return "ScreenNo is " + std::to_string(s.ScreenNo);
   return "";

@@ -13,6 +13,7 @@
 #include "app/game_probe.h"
 #include "replay.h"
 #include "support/game_files.h"
+#include "support/state_printing.h"
 
 namespace kl::test {
 

@@ -39,7 +39,7 @@ struct Scene : GameFixture {
     Place(f.Platforma, 0, 520, 1200, 60);
     Place(P, 100, kStandingTop, 42, 118);
     Place(W, -5000, 420, 200, 100);
-    s.Facing = 1;
+    s.Facing = Side::Right;
   }
 };
 
@@ -65,8 +65,8 @@ struct PlayerScene : Scene {
   void StandOnWall(int32_t left) {
     P.Left = left;
     P.Top = W.Top - P.Height;
-    s.OnWall = 1;
-    s.WallLanded = 1;
+    s.OnWall = Flag::On;
+    s.WallLanded = ByteFlag::On;
     s.StepOffTicks = 5;  // past the first watched tick
     s.JumpBaseTop = P.Top;
   }
@@ -97,8 +97,8 @@ struct CombatScene : Scene {
     Coin.Visible = false;
     s.CurrentLevel = 1;
     s.ScreenNo = 1;
-    s.EnemyAlive = 1;
-    s.EnemyPlaced = 1;
+    s.EnemyAlive = Flag::On;
+    s.EnemyPlaced = Flag::On;
     s.EnemyBaseX = 600;
   }
 
@@ -108,7 +108,7 @@ struct CombatScene : Scene {
   // Fires the bullet and flies it until the flight ends (or `maxTicks` pass).
   void ShootAndFly(int maxTicks = 60) {
     StartShot(f);
-    for (int i = 0; i < maxTicks && s.BulletDirection != 0; ++i) StrelaTimerTimer(f);
+    for (int i = 0; i < maxTicks && s.BulletDirection != Side::None; ++i) StrelaTimerTimer(f);
   }
 };
 

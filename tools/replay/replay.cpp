@@ -99,10 +99,7 @@ Json Tables() {
 void SetValue(TForm1& f, const std::string& name, const std::string& value) {
   for (const GameStateField& field : kGameStateFields) {
     if (name == field.name) {
-      if (field.i32)
-        f.state.*(field.i32) = static_cast<int32_t>(ParseInt(value, INT32_MIN, INT32_MAX));
-      else
-        f.state.*(field.u8) = static_cast<uint8_t>(ParseInt(value, 0, 255));
+      field.write(f.state, ParseInt(value, field.lo, field.hi));
       return;
     }
   }
