@@ -15,8 +15,13 @@ from xdisplay import WINDOW_X, WINDOW_Y, Display, poll
 
 SCREEN_W, SCREEN_H = 3000, 1600
 SCALE = 2
-# Level 1 with this seed: the hammer hangs over the ground the character can walk to first.
-SEED_UNDER_HAMMER = 263
+# Level 1 with this seed: the hammer hangs over open ground before the wall (112-167, the wall
+# from 191), where the character can walk under it.
+SEED_UNDER_HAMMER = 5
+KEY_F11 = 122  # F11's virtual-key code, had the game been given it
+# The hammer falls this far each tick, and catches at a key once its top is below the line less
+# the character's height.
+HAMMER_STEP, HAMMER_TICK_S, HAMMER_HIT_LINE = 15, 0.05, 360
 GREY = (0xF0, 0xF0, 0xF0)  # the window's own colour around the scene
 
 
@@ -206,33 +211,41 @@ def scaled_window(ctx):
     r.check("--scale 2: a click on the enlarged place starts level 1 as laid out", ok, detail, ctx.last_frame)
 
     # Keys: walk to where the hammer reaches, as the player does at scale 1.
-    hammer = plan.start["sprites"]["Kladivo"]
-    P.walk_right(plan, limit=hammer["Left"])
+    hammer, me = plan.start["sprites"]["Kladivo"], plan.start["sprites"]["Postava"]
+    P.walk_right(plan, limit=hammer["Left"] - me["Width"])
     player = Player(d, ctx.pictures, ctx.wait, r.check)
     player.play(plan)
     me = plan.state()["sprites"]["Postava"]["Left"]
     ok, detail = ctx.wait_scene(plan.state())
     r.check("--scale 2: D walks the character to x %d as at scale 1" % me, ok, detail, ctx.last_frame)
-    if not Player.in_band(plan.state(), [me]):
-        r.check("--scale 2: the walk ends where the hammer reaches", False, "at x %d" % me)
+    # Where the walk ends, F11 taken for a game key with the hammer low would send the
+    # character back to the left edge: the replay says so.
+    caught = ctx.replay.dumps(plan.script() + "set Kladivo.Top 330\nkey %d\ndump\n" % KEY_F11)[-1]
+    if not r.check("--scale 2: the walk ends where the hammer, hanging low, catches at any key",
+                   caught["sprites"]["Postava"]["Left"] == 10 and me != 10, "at x %d" % me):
         return
 
-    # F11 over a full fall of the hammer: some presses come while it hangs low, where any key of
-    # the game's would send the character back to the left edge.
+    # F11 twice, each while the hammer hangs low over the character (timed from its landing,
+    # which the player watches for): a key of the game's there would send the character back.
     place = d.geometry(window)
-    for k in range(10):
+    height = plan.state()["sprites"]["Postava"]["Height"]
+    low_s = HAMMER_TICK_S * ((HAMMER_HIT_LINE - height + HAMMER_HIT_LINE) // 2 // HAMMER_STEP)
+
+    def f11_with_the_hammer_low():
+        player.wait_hammer_landing(plan.state())
+        time.sleep(low_s)
         d.keys(["F11"])
-        time.sleep(0.17)
-        if k == 0:
-            ok = ctx.wait(lambda: d.geometry(window) == (0, 0, SCREEN_W, SCREEN_H), 5)
-            r.check("F11 fills the screen", ok, str(d.geometry(window)))
-            d.centred = True
-            d.locate()
-            corner = Display.grab(d, 0, 0, 1, 1).at(0, 0)
-            r.check("fullscreen: the window's grey around the scene", PX.close(corner, GREY, 0), str(corner))
-            ok, detail = ctx.wait_scene(plan.state())
-            r.check("fullscreen: the scene at 2x in the middle of the screen", ok, detail, ctx.last_frame)
-            d.centred = False
+    f11_with_the_hammer_low()
+    ok = ctx.wait(lambda: d.geometry(window) == (0, 0, SCREEN_W, SCREEN_H), 5)
+    r.check("F11 fills the screen", ok, str(d.geometry(window)))
+    d.centred = True
+    # The first frame at the new size may still be on its way.
+    grey = ctx.wait(lambda: PX.close(Display.grab(d, 0, 0, 1, 1).at(0, 0), GREY, 0), 5)
+    r.check("fullscreen: the window's grey around the scene", grey, str(Display.grab(d, 0, 0, 1, 1).at(0, 0)))
+    ok, detail = ctx.wait_scene(plan.state())
+    r.check("fullscreen: the scene at 2x in the middle of the screen", ok, detail, ctx.last_frame)
+    f11_with_the_hammer_low()
+    d.centred = False
     ok = ctx.wait(lambda: d.geometry(window) == place, 5)
     r.check("F11 again gives back the window at its size and place", ok, "%s, was %s" % (d.geometry(window), place))
     d.locate()
