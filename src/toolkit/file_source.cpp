@@ -54,20 +54,26 @@ std::vector<uint8_t> DiskFiles::ReadHead(const std::string& path, size_t limit) 
   return ReadFromDisk(path, limit, false);
 }
 
-std::vector<uint8_t> HeldDiskFiles::Read(const std::string& path) const {
+std::vector<uint8_t> HeldDiskFiles::Read(const std::string& path) const { return *ReadShared(path); }
+
+std::shared_ptr<const std::vector<uint8_t>> HeldDiskFiles::ReadShared(const std::string& path) const {
   auto it = held_.find(path);
-  if (it == held_.end() || !it->second.whole) it = held_.insert_or_assign(path, Held{disk_.Read(path), true, true}).first;
+  if (it == held_.end() || !it->second.whole) {
+    it = held_.insert_or_assign(path, Held{std::make_shared<const std::vector<uint8_t>>(disk_.Read(path)), true, true})
+             .first;
+  }
   return it->second.bytes;
 }
 
 std::vector<uint8_t> HeldDiskFiles::ReadHead(const std::string& path, size_t limit) const {
   auto it = held_.find(path);
-  if (it == held_.end() || (!it->second.ended && it->second.bytes.size() < limit)) {
+  if (it == held_.end() || (!it->second.ended && it->second.bytes->size() < limit)) {
     std::vector<uint8_t> head = disk_.ReadHead(path, limit);
     const bool ended = head.size() < limit;  // the file's end, or a folder that gives nothing
-    it = held_.insert_or_assign(path, Held{std::move(head), false, ended}).first;
+    it = held_.insert_or_assign(path, Held{std::make_shared<const std::vector<uint8_t>>(std::move(head)), false, ended})
+             .first;
   }
-  const std::vector<uint8_t>& all = it->second.bytes;
+  const std::vector<uint8_t>& all = *it->second.bytes;
   return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(limit, all.size()))};
 }
 

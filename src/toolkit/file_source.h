@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ class FileSource {
   // The whole file. A file that cannot be read raises GameError
   //   Cannot open file "<full path>". <system reason>
   virtual std::vector<uint8_t> Read(const std::string& path) const = 0;
+  // The same, shared: a source that holds its files hands out the same bytes at every read, so a
+  // reader that kept them from an earlier read knows them unchanged without comparing.
+  virtual std::shared_ptr<const std::vector<uint8_t>> ReadShared(const std::string& path) const {
+    return std::make_shared<const std::vector<uint8_t>>(Read(path));
+  }
   // At most `limit` bytes from the file's start, fewer for a shorter file. Only a file that cannot be
   // opened raises; one that opens but fails to read (a folder) gives the bytes read before, so none.
   virtual std::vector<uint8_t> ReadHead(const std::string& path, size_t limit) const = 0;
@@ -35,11 +41,12 @@ class DiskFiles final : public FileSource {
 class HeldDiskFiles final : public FileSource {
  public:
   std::vector<uint8_t> Read(const std::string& path) const override;
+  std::shared_ptr<const std::vector<uint8_t>> ReadShared(const std::string& path) const override;
   std::vector<uint8_t> ReadHead(const std::string& path, size_t limit) const override;
 
  private:
   struct Held {
-    std::vector<uint8_t> bytes;
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
     bool whole = false;  // read by Read; else a head, which
     bool ended = false;  // came short of its limit: no more can be had
   };

@@ -30,7 +30,7 @@ std::string Lower(std::string s) {
 constexpr size_t kMostKeptPixels = 256 * 256;
 
 struct Decoded {
-  std::vector<uint8_t> bytes;
+  std::shared_ptr<const std::vector<uint8_t>> bytes;
   PicturePtr picture;
 };
 
@@ -47,10 +47,12 @@ PicturePtr LoadPictureFile(const FileSource& files, const std::string& path) {
   if (kind != "bmp" && kind != "jpg" && kind != "jpeg") {
     throw GameError("Unknown picture file extension (." + ext + ")");
   }
-  std::vector<uint8_t> bytes = files.Read(path);
+  std::shared_ptr<const std::vector<uint8_t>> bytes = files.ReadShared(path);
   auto kept = Kept().find(path);
-  if (kept != Kept().end() && kept->second.bytes == bytes) return kept->second.picture;
-  PicturePtr picture = kind == "bmp" ? DecodeBitmap(bytes) : DecodeJpeg(bytes);
+  if (kept != Kept().end() && (kept->second.bytes == bytes || *kept->second.bytes == *bytes)) {
+    return kept->second.picture;
+  }
+  PicturePtr picture = kind == "bmp" ? DecodeBitmap(*bytes) : DecodeJpeg(*bytes);
   if (static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) <= kMostKeptPixels) {
     Kept()[path] = Decoded{std::move(bytes), picture};
   }
