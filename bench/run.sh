@@ -5,7 +5,8 @@
 # Usage: bench/run.sh BUILD_DIR [--check]
 #   full mode (for people, about 7 minutes): 60 s of level 1 with a fixed key pattern, quiet and
 #     then with two busy processes beside it; idle on the map at start and after a level, with
-#     how often the game wakes; ten starts; the floor program under the same loads, and idle.
+#     how often the game wakes; ten starts; the floor program under the same loads, and idle;
+#     five replays of a 5-minute play in kladivo-replay.
 #   --check (for the test suite, about 20 s): every step for a few seconds, only to show that the
 #     benchmark works; its figures mean nothing and nothing is asserted about them.
 # Writes the table to stdout and to BUILD_DIR/bench/table.txt, the raw figures to BUILD_DIR/bench/figures.txt;
@@ -21,9 +22,9 @@ check=0
 [[ "${2:-}" == "--check" ]] && check=1
 
 if ((check)); then
-  PLAY_S=5 IDLE_S=2 STARTS=2
+  PLAY_S=5 IDLE_S=2 STARTS=2 REPLAYS=1
 else
-  PLAY_S=60 IDLE_S=10 STARTS=10
+  PLAY_S=60 IDLE_S=10 STARTS=10 REPLAYS=5
 fi
 
 for tool in Xvfb xdotool xdpyinfo cc pkg-config python3; do
@@ -268,9 +269,15 @@ measure_starts() {
   return 0
 }
 
+# The replay harness playing 5 minutes of level 1 with the key pattern of the plays, REPLAYS times.
+measure_replay() {
+  python3 "$here/replay_speed.py" "$build" 300 "$REPLAYS" "$work/replay-play.txt" >>"$results"
+}
+
 load_before=$(cut -d' ' -f1 /proc/loadavg)
 echo "bench: display $DISPLAY; $PLAY_S s plays, $IDLE_S s idle, $STARTS starts; load before: $(uptime)" >&2
 failed=0
+measure_replay || failed=1
 measure_starts game "$build/kladivo" Form1 || failed=1
 measure_starts floor "$work/floor" floor 3 || failed=1
 measure_idle idle_start || failed=1

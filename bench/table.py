@@ -5,6 +5,8 @@ import math
 import statistics
 import sys
 
+# Figures a step writes once a run, taken by their median.
+REPEATED = ("start_ms", "times_real", "times_real_cpu")
 TIMERS = ["SkokTimer", "KladivoTimer", "TrampolinaTimer", "zoskok", "EnemyTimer", "StrelaTimer"]
 
 
@@ -31,9 +33,9 @@ def read(path):
         if name == "timer":  # timer NAME ticks T missed M
             if len(rest) >= 5 and number(rest[2]) is not None and number(rest[4]) is not None:
                 into["timer " + rest[0]] = (number(rest[2]), number(rest[4]))
-        elif name == "start_ms":
-            if number(rest[0]) is not None:
-                into.setdefault("start_ms", []).append(number(rest[0]))
+        elif name in REPEATED:
+            if rest and number(rest[0]) is not None:
+                into.setdefault(name, []).append(number(rest[0]))
         elif len(rest) == 1:
             if number(rest[0]) is not None:
                 into[name] = number(rest[0])
@@ -101,8 +103,11 @@ def main():
         row("idle on the map %s, CPU %%" % when, g(label, "cpu"), g("idle_floor", "cpu"), None, None, 2)
         row("idle on the map %s, wakes per second" % when, g(label, "wakes"), g("idle_floor", "wakes"), None, None,
             0)
-    starts = lambda label: statistics.median(f[label]["start_ms"]) if f.get(label, {}).get("start_ms") else None  # noqa
-    row("start to first frame (game: the map), median ms", starts("game"), starts("floor"), None, None, 0)
+    median = lambda label, name: statistics.median(f[label][name]) if f.get(label, {}).get(name) else None  # noqa
+    row("start to first frame (game: the map), median ms", median("game", "start_ms"), median("floor", "start_ms"),
+        None, None, 0)
+    row("replay of a 5-minute play, times real time, median", median("replay", "times_real"), None, None, None, 0)
+    row("the same by the replay's CPU time, median", median("replay", "times_real_cpu"), None, None, None, 0)
 
     show(("figure", "game", "floor", "ratio", "game, 2 busy", "floor, 2 busy", "ratio"), rows)
     print()

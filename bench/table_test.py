@@ -32,6 +32,10 @@ CASES = [
       "play: fewest ticks / nominal of the six timers": ["0.9900", "0.9500", "0.96", "-", "-"]}),
     ("starts, one of them garbled", "game.start_ms 100\ngame.start_ms abc\ngame.start_ms 140\n",
      {"start to first frame (game: the map), median ms": ["120"] + ["-"] * 5}),
+    ("replays, one cut off", "replay.times_real 2100\nreplay.times_real\nreplay.times_real 2500\n"
+     "replay.times_real 2300\nreplay.times_real_cpu 5000\n",
+     {"replay of a 5-minute play, times real time, median": ["2300"] + ["-"] * 5,
+      "the same by the replay's CPU time, median": ["5000"] + ["-"] * 5}),
 ]
 
 
