@@ -240,10 +240,14 @@ def case_gallery(ctx):
 
 CASES = [case_map_and_level_1, case_level_3, case_gallery, error_boxes.case_missing_coin_picture,
          error_boxes.case_missing_sound] + install.CASES + screens.CASES + wayland_session.CASES
-# The cases split for two displays side by side: level 1 and the large screen (which brings a
-# display of its own) take about as long as all the others.
-LANES = {1: [case_map_and_level_1] + screens.CASES,
-         2: [c for c in CASES if c is not case_map_and_level_1 and c not in screens.CASES]}
+# The cases split for three displays side by side, each lane about as long as level 1 alone:
+# level 1; level 3 with the gallery and the error boxes; the other screens (the large one and
+# Wayland bring displays of their own) with the installed game.
+LANES = {1: [case_map_and_level_1],
+         2: [case_level_3, case_gallery, error_boxes.case_missing_coin_picture, error_boxes.case_missing_sound],
+         3: screens.CASES + wayland_session.CASES + install.CASES}
+assert sorted(c.__name__ for lane in LANES.values() for c in lane) == sorted(c.__name__ for c in CASES), \
+    "every case runs in exactly one lane"
 
 
 def main():
