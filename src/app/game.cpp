@@ -31,6 +31,8 @@ void Game::FixSeed(uint32_t seed) { form_->fixedSeed = seed; }
 
 std::optional<int64_t> Game::NextDue() const { return form_->timers.NextDue(); }
 
+std::optional<int64_t> Game::NextWake(int64_t slackMs) const { return form_->timers.NextWake(slackMs); }
+
 int64_t Game::Now() const { return form_->timers.Now(); }
 
 std::vector<TimerFigures> Game::TimerStatistics() const {

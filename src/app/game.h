@@ -63,6 +63,8 @@ class Game {
   // Delivers the ticks due by `now` on the real clock; periods missed meanwhile are not made up.
   void RunDueTimers(int64_t now);
   std::optional<int64_t> NextDue() const;
+  // When to wake to serve the next ticks, each at most `slackMs` late (TimerQueue::NextWake).
+  std::optional<int64_t> NextWake(int64_t slackMs) const;
   int64_t Now() const;
   std::vector<TimerFigures> TimerStatistics() const;
 

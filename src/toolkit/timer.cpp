@@ -1,6 +1,8 @@
 // Timer periods and their delivery in due order.
 #include "toolkit/timer.h"
 
+#include <algorithm>
+
 namespace kl {
 
 Timer::Timer(TimerQueue& queue, std::string name, uint32_t interval, bool enabled)
@@ -35,6 +37,17 @@ std::optional<int64_t> TimerQueue::NextDue() const {
     if (d && (!best || *d < *best)) best = d;
   }
   return best;
+}
+
+std::optional<int64_t> TimerQueue::NextWake(int64_t slack) const {
+  const std::optional<int64_t> first = NextDue();
+  if (!first) return first;
+  int64_t wake = *first;
+  for (const Timer* t : timers_) {
+    auto d = t->Due();
+    if (d && *d - *first <= slack) wake = std::max(wake, *d);
+  }
+  return wake;
 }
 
 bool TimerQueue::DeliverOne(int64_t upTo) {

@@ -61,6 +61,10 @@ class TimerQueue {
 
   // The earliest due time of all running timers.
   std::optional<int64_t> NextDue() const;
+  // When a loop that serves a tick up to `slack` ms late wakes next: the latest due time within
+  // `slack` of the earliest, so that ticks falling due close together are served in one wake,
+  // none of them before its time.
+  std::optional<int64_t> NextWake(int64_t slack) const;
 
   // Delivers the one tick that falls due first at or before `upTo` (ties in creation order):
   // the clock is moved to max(now, due), the next period is scheduled (missed ones skipped)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "toolkit/timer.h"
@@ -97,6 +98,43 @@ TEST(Timer, TicksDueTogetherComeInCreationOrder) {
   std::vector<std::string> order;
   for (auto& [n, t] : c.ticks) order.push_back(n + "@" + std::to_string(t));
   EXPECT_EQ(order, (std::vector<std::string>{"second@5", "first@10", "second@10", "third@10"}));
+}
+
+// A loop that may serve a tick 2 ms late wakes once for the ticks due within 2 ms of the first,
+// at the last of their due times; served then, they come in due order and, when due together,
+// in creation order.
+TEST(Timer, TicksDueWithinTheSlackAreServedInOneWakeInDueOrder) {
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> intervals;  // created in this order at time 0
+    int64_t slack;
+    std::optional<int64_t> wake;
+  } cases[] = {
+      {"no timer", {}, 2, std::nullopt},
+      {"one timer", {10}, 2, 10},
+      {"two within the slack", {11, 10}, 2, 11},
+      {"the slack's edge counts", {12, 10, 11}, 2, 12},
+      {"one just past the slack waits", {13, 10, 11}, 2, 11},
+      {"no slack: the first alone", {11, 10}, 0, 10},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Clock c;
+    for (size_t i = 0; i < k.intervals.size(); ++i) c.Add("t" + std::to_string(i), k.intervals[i]);
+    EXPECT_EQ(c.q.NextWake(k.slack), k.wake);
+  }
+  Clock c;
+  c.Add("late", 12);
+  c.Add("first", 10);
+  c.Add("alsoFirst", 10);
+  c.Add("middle", 11);
+  const int64_t wake = *c.q.NextWake(2);
+  c.q.SetNow(wake);
+  while (c.q.DeliverOne(wake)) {}
+  std::vector<std::string> order;
+  for (auto& [n, t] : c.ticks) order.push_back(n);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "alsoFirst", "middle", "late"}));
+  EXPECT_EQ(c.q.NextDue(), 20) << "each keeps its own period";
 }
 
 TEST(Timer, PeriodsMissedWhileTheLoopWasBusyAreNotMadeUp) {

@@ -93,10 +93,11 @@ void EventLoop::Run() {
     if ((dirty_ || exposed_) && wall >= nextFrameAt_) frameWaits = !Repaint();
     // 5. The pointer's shape over what lies under it.
     UpdateCursor();
-    // 6. Wait for the next tick, the next frame if one is waiting, or the next event.
+    // 6. Wait for the next ticks (those due within the slack of the first, served together), the
+    //    next frame if one is waiting, or the next event.
     Clock::time_point wake = frameWaits ? wall + std::chrono::milliseconds(kRefreshMs)
                                         : lastShownAt_ + std::chrono::milliseconds(kRefreshMs);
-    if (const auto next = game_.NextDue()) wake = std::min(wake, clock_.At(*next));
+    if (const auto next = game_.NextWake(kTickSlackMs)) wake = std::min(wake, clock_.At(*next));
     if ((dirty_ || exposed_) && !frameWaits) wake = std::min(wake, nextFrameAt_);
     if (!frameSettled_) wake = std::min(wake, Clock::now() + std::chrono::milliseconds(10));
     WaitUntil(wake);

@@ -45,6 +45,10 @@ class EventLoop {
   // An unchanged frame is sent again this often: a display that dropped a frame (some drivers
   // drop the first one after the window is mapped) is never left blank for long.
   static constexpr int64_t kRefreshMs = 1000;
+  // A tick is served up to this many milliseconds after its due time, so that ticks falling due
+  // close together are served in one wake: resting on the map the loop wakes about 100 times a
+  // second instead of once for each timer's own phase.
+  static constexpr int64_t kTickSlackMs = 2;
   // How long after start the window's frame may still be fitted to its outer size.
   static constexpr int64_t kFitFrameForMs = 2000;
 
