@@ -35,7 +35,6 @@ Label MakeLabel() {
 
 SoundChannel MakeChannel(int number) {
   SoundChannel c;
-  c.name = "MP" + std::to_string(number);
   c.index = number - 1;
   return c;
 }

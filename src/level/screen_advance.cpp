@@ -1,7 +1,6 @@
 // Laying out the next screen once the character has passed the right edge of this one.
 #include "level/screen_advance.h"
 
-#include "form/common_files.h"
 #include "form/form.h"
 #include "form/layout.h"
 #include "form/poses.h"

@@ -115,154 +115,176 @@ Header ReadHeader(const std::vector<uint8_t>& b) {
   return h;
 }
 
-}  // namespace
-
-PicturePtr DecodeBitmap(const std::vector<uint8_t>& b) {
-  Header h = ReadHeader(b);
-
-  const bool bottomUp = h.height > 0;
-  const int64_t height = h.height < 0 ? -h.height : h.height;
-  if (!PictureSizeAllowed(h.width, height)) Invalid();
-  const int width = static_cast<int>(h.width);
-  const int rows = static_cast<int>(height);
-
-  const int bpp = h.bpp;
-  const uint32_t comp = h.compression;
+// Whether the bit depth and the compression go together; 0 bits (an embedded JPEG or PNG), 64
+// and every other depth never do.
+bool KindFits(int bpp, uint32_t comp) {
   const bool masked = comp == kBitfields || comp == kAlphaBitfields;
-  bool fits = false;
   switch (bpp) {
     case 1:
     case 2:
-      fits = comp == kRgb;
-      break;
+    case 24:
+      return comp == kRgb;
     case 4:
-      fits = comp == kRgb || comp == kRle4;
-      break;
+      return comp == kRgb || comp == kRle4;
     case 8:
-      fits = comp == kRgb || comp == kRle8;
-      break;
+      return comp == kRgb || comp == kRle8;
     case 16:
     case 32:
-      fits = comp == kRgb || masked;
+      return comp == kRgb || masked;
+    default:
+      return false;
+  }
+}
+
+// The palette of an indexed picture, always as long as its bits allow: a file's palette may be
+// shorter, and an index past its end is drawn black. Empty for more than 8 bits a pixel.
+std::vector<uint32_t> ReadPalette(const std::vector<uint8_t>& b, const Header& h) {
+  std::vector<uint32_t> palette;
+  if (h.bpp > 8) return palette;
+  size_t count = size_t{1} << h.bpp;
+  if (h.coloursUsed && h.coloursUsed < count) count = h.coloursUsed;
+  const size_t room = (h.dataOffset - h.paletteAt) / h.paletteEntry;
+  if (count > room) count = room;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* p = &b[h.paletteAt + i * h.paletteEntry];
+    palette.push_back(0xFF000000u | (p[2] << 16) | (p[1] << 8) | p[0]);
+  }
+  palette.resize(size_t{1} << h.bpp, 0xFF000000u);
+  return palette;
+}
+
+// The picture being filled, row by row as the file stores them (bottom-up unless its height is
+// negative).
+struct Canvas {
+  Picture& pic;
+  bool bottomUp;
+  uint32_t* Row(int fileRow) const {
+    const int y = bottomUp ? pic.height - 1 - fileRow : fileRow;
+    return &pic.argb[static_cast<size_t>(y) * pic.width];
+  }
+};
+
+// RLE8 and RLE4: runs, literals, moves and ends. Pixels that a move or an early end skips keep
+// colour 0 of the palette.
+void DecodeRle(const std::vector<uint8_t>& b, const Header& h, const std::vector<uint32_t>& palette,
+               const Canvas& canvas) {
+  const int width = canvas.pic.width, rows = canvas.pic.height;
+  canvas.pic.argb.assign(static_cast<size_t>(width) * rows, palette[0]);
+  const bool four = h.compression == kRle4;
+  size_t at = h.dataOffset;
+  int x = 0, row = 0;
+  auto put = [&](uint32_t index) {
+    if (x < width && row < rows) canvas.Row(row)[x] = palette[index];
+    ++x;
+  };
+  while (row < rows) {
+    if (at >= b.size() || b.size() - at < 2) Invalid();  // a literal's padding may pass the end
+    const uint8_t count = b[at], value = b[at + 1];
+    at += 2;
+    if (count > 0) {  // a run of one index, or of two alternating ones
+      for (int i = 0; i < count; ++i) put(four ? (i % 2 ? value & 0xF : value >> 4) : value);
+    } else if (value == 0) {  // end of line
+      x = 0;
+      ++row;
+    } else if (value == 1) {  // end of picture
+      break;
+    } else if (value == 2) {  // move right and up
+      if (b.size() - at < 2) Invalid();
+      x += b[at];
+      row += b[at + 1];
+      at += 2;
+    } else {  // literal indices, padded to a 16-bit boundary
+      const size_t bytes = four ? (value + 1) / 2 : value;
+      if (b.size() - at < bytes) Invalid();
+      for (int i = 0; i < value; ++i) put(four ? (i % 2 ? b[at + i / 2] & 0xF : b[at + i / 2] >> 4) : b[at + i]);
+      at += bytes + (bytes & 1);
+    }
+    if (x > width) x = width;  // a row that runs past its end is cut there
+  }
+}
+
+// Every pixel of uncompressed rows `stride` bytes apart, through `pixel(rowBytes, x)`.
+template <class PixelOf>
+void EachPixel(const std::vector<uint8_t>& b, const Header& h, size_t stride, const Canvas& canvas, PixelOf pixel) {
+  for (int row = 0; row < canvas.pic.height; ++row) {
+    const uint8_t* p = &b[h.dataOffset + stride * row];
+    uint32_t* out = canvas.Row(row);
+    for (int x = 0; x < canvas.pic.width; ++x) out[x] = pixel(p, x);
+  }
+}
+
+// Uncompressed rows: the bit depth chooses the pixel's reading once, outside the pixel loop.
+void DecodeRows(const std::vector<uint8_t>& b, const Header& h, const std::vector<uint32_t>& palette, size_t stride,
+                const Canvas& canvas) {
+  canvas.pic.argb.resize(static_cast<size_t>(canvas.pic.width) * canvas.pic.height);
+  const bool masked = h.compression == kBitfields || h.compression == kAlphaBitfields;
+  uint32_t masks[3] = {h.masks[0], h.masks[1], h.masks[2]};
+  if (!masked && h.bpp == 16) {
+    masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;  // 5-5-5
+  } else if (!masked && h.bpp == 32) {
+    masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
+  }
+  const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
+  auto fromMasks = [&](uint32_t v) { return 0xFF000000u | (red.Of(v) << 16) | (green.Of(v) << 8) | blue.Of(v); };
+  switch (h.bpp) {
+    case 32:
+      EachPixel(b, h, stride, canvas, [&](const uint8_t* p, int x) {
+        return fromMasks(p[x * 4] | (p[x * 4 + 1] << 8) | (p[x * 4 + 2] << 16) | (uint32_t(p[x * 4 + 3]) << 24));
+      });
+      break;
+    case 16:
+      EachPixel(b, h, stride, canvas,
+                [&](const uint8_t* p, int x) { return fromMasks(p[x * 2] | (p[x * 2 + 1] << 8)); });
       break;
     case 24:
-      fits = comp == kRgb;
+      EachPixel(b, h, stride, canvas, [](const uint8_t* p, int x) {
+        return 0xFF000000u | (p[x * 3 + 2] << 16) | (p[x * 3 + 1] << 8) | p[x * 3];
+      });
       break;
-    default:
-      break;  // 0 (an embedded JPEG or PNG), 64 and everything else
+    case 8:
+      EachPixel(b, h, stride, canvas, [&](const uint8_t* p, int x) { return palette[p[x]]; });
+      break;
+    case 4:
+      EachPixel(b, h, stride, canvas,
+                [&](const uint8_t* p, int x) { return palette[(p[x / 2] >> (x % 2 ? 0 : 4)) & 0xF]; });
+      break;
+    case 2:
+      EachPixel(b, h, stride, canvas,
+                [&](const uint8_t* p, int x) { return palette[(p[x / 4] >> (6 - 2 * (x % 4))) & 0x3]; });
+      break;
+    default:  // 1
+      EachPixel(b, h, stride, canvas, [&](const uint8_t* p, int x) { return palette[(p[x / 8] >> (7 - x % 8)) & 1]; });
+      break;
   }
-  if (!fits) Invalid();
-  if (h.dataOffset < h.paletteAt || h.dataOffset >= b.size()) Invalid();
+}
 
-  // The palette of an indexed picture may be shorter than its bits allow; an index past its end
-  // is drawn black.
-  std::vector<uint32_t> palette;
-  if (bpp <= 8) {
-    size_t count = size_t{1} << bpp;
-    if (h.coloursUsed && h.coloursUsed < count) count = h.coloursUsed;
-    const size_t room = (h.dataOffset - h.paletteAt) / h.paletteEntry;
-    if (count > room) count = room;
-    for (size_t i = 0; i < count; ++i) {
-      const uint8_t* p = &b[h.paletteAt + i * h.paletteEntry];
-      palette.push_back(0xFF000000u | (p[2] << 16) | (p[1] << 8) | p[0]);
-    }
-    palette.resize(size_t{1} << bpp, 0xFF000000u);
-  }
+}  // namespace
+
+PicturePtr DecodeBitmap(const std::vector<uint8_t>& b) {
+  const Header h = ReadHeader(b);
+  const int64_t height = h.height < 0 ? -h.height : h.height;
+  if (!PictureSizeAllowed(h.width, height)) Invalid();
+  if (!KindFits(h.bpp, h.compression)) Invalid();
+  if (h.dataOffset < h.paletteAt || h.dataOffset >= b.size()) Invalid();
+  const std::vector<uint32_t> palette = ReadPalette(b, h);
 
   // Uncompressed rows must all be in the file before anything is allocated for them; the last
   // row may lack its padding.
-  const size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
+  const int width = static_cast<int>(h.width), rows = static_cast<int>(height);
+  const size_t stride = ((static_cast<size_t>(width) * h.bpp + 31) / 32) * 4;
   const size_t available = b.size() - h.dataOffset;
-  const bool rle = comp == kRle8 || comp == kRle4;
-  if (!rle && stride * (rows - 1) + (static_cast<size_t>(width) * bpp + 7) / 8 > available) Invalid();
+  const bool rle = h.compression == kRle8 || h.compression == kRle4;
+  if (!rle && stride * (rows - 1) + (static_cast<size_t>(width) * h.bpp + 7) / 8 > available) Invalid();
 
   auto pic = std::make_shared<Picture>();
   pic->width = width;
   pic->height = rows;
   pic->isBitmap = true;
-  auto rowStart = [&](int fileRow) -> uint32_t* {
-    const int y = bottomUp ? rows - 1 - fileRow : fileRow;
-    return &pic->argb[static_cast<size_t>(y) * width];
-  };
-
-  if (rle) {
-    // Pixels that a delta or an early end skips keep colour 0 of the palette.
-    pic->argb.assign(static_cast<size_t>(width) * rows, palette[0]);
-    const bool four = comp == kRle4;
-    size_t at = h.dataOffset;
-    int x = 0, row = 0;
-    auto put = [&](uint32_t index) {
-      if (x < width && row < rows) rowStart(row)[x] = palette[index];
-      ++x;
-    };
-    while (row < rows) {
-      if (at >= b.size() || b.size() - at < 2) Invalid();  // a literal's padding may pass the end
-      const uint8_t count = b[at], value = b[at + 1];
-      at += 2;
-      if (count > 0) {  // a run of one index, or of two alternating ones
-        for (int i = 0; i < count; ++i) put(four ? (i % 2 ? value & 0xF : value >> 4) : value);
-      } else if (value == 0) {  // end of line
-        x = 0;
-        ++row;
-      } else if (value == 1) {  // end of picture
-        break;
-      } else if (value == 2) {  // move right and up
-        if (b.size() - at < 2) Invalid();
-        x += b[at];
-        row += b[at + 1];
-        at += 2;
-      } else {  // literal indices, padded to a 16-bit boundary
-        const size_t bytes = four ? (value + 1) / 2 : value;
-        if (b.size() - at < bytes) Invalid();
-        for (int i = 0; i < value; ++i) put(four ? (i % 2 ? b[at + i / 2] & 0xF : b[at + i / 2] >> 4) : b[at + i]);
-        at += bytes + (bytes & 1);
-      }
-      if (x > width) x = width;  // a row that runs past its end is cut there
-    }
-    return pic;
-  }
-
-  pic->argb.resize(static_cast<size_t>(width) * rows);
-  uint32_t masks[3] = {h.masks[0], h.masks[1], h.masks[2]};
-  if (!masked && bpp == 16) {
-    masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;  // 5-5-5
-  } else if (!masked && bpp == 32) {
-    masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
-  }
-  const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
-  for (int row = 0; row < rows; ++row) {
-    const uint8_t* p = &b[h.dataOffset + stride * row];
-    uint32_t* out = rowStart(row);
-    for (int x = 0; x < width; ++x) {
-      uint32_t c;
-      switch (bpp) {
-        case 32:
-        case 16: {
-          const uint32_t v =
-              bpp == 32 ? p[x * 4] | (p[x * 4 + 1] << 8) | (p[x * 4 + 2] << 16) | (uint32_t(p[x * 4 + 3]) << 24)
-                        : p[x * 2] | (p[x * 2 + 1] << 8);
-          c = 0xFF000000u | (red.Of(v) << 16) | (green.Of(v) << 8) | blue.Of(v);
-          break;
-        }
-        case 24:
-          c = 0xFF000000u | (p[x * 3 + 2] << 16) | (p[x * 3 + 1] << 8) | p[x * 3];
-          break;
-        case 8:
-          c = palette[p[x]];
-          break;
-        case 4:
-          c = palette[(p[x / 2] >> (x % 2 ? 0 : 4)) & 0xF];
-          break;
-        case 2:
-          c = palette[(p[x / 4] >> (6 - 2 * (x % 4))) & 0x3];
-          break;
-        default:
-          c = palette[(p[x / 8] >> (7 - x % 8)) & 1];
-          break;
-      }
-      out[x] = c;
-    }
-  }
+  const Canvas canvas{*pic, h.height > 0};
+  if (rle)
+    DecodeRle(b, h, palette, canvas);
+  else
+    DecodeRows(b, h, palette, stride, canvas);
   return pic;
 }
 

@@ -40,7 +40,6 @@ class ErrorReporter {
   std::function<void(const std::string& shown, int64_t now)> onReport;
   void BoxClosed(int64_t now);
   bool BoxOpen() const { return boxOpen_; }
-  const std::string& Title() const { return title_; }
   uint64_t Reported() const { return reported_; }
 
  private:

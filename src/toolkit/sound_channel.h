@@ -9,8 +9,7 @@
 namespace kl {
 
 struct SoundChannel {
-  std::string name;  // "MP1" .. "MP6"
-  int index = 0;     // 0 .. 5
+  int index = 0;  // 0 .. 5 for MP1 .. MP6
   std::string FileName;
   bool deviceOpen = false;
 };

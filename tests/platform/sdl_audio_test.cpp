@@ -310,11 +310,11 @@ TEST_F(MixerTest, DamagedSoundsShowTheReplaysTextsOnTheEffectAndMusicChannels) {
     fs::remove(name);
     if (k.damage != Damage::Missing) WriteBytes(name, Damaged(k.damage, good, WavBytes()));
     for (int index : {0, MixerAudio::kStreamedChannel}) {
-      SoundChannel channel{"MP" + std::to_string(index + 1), index, "", false};
+      SoundChannel channel{index, "", false};
       EXPECT_EQ(Shown([&] { PlaySound(channel, *output, mixerDisk, name); }),
                 SoundErrorFor(k.damage, name, FullPath(name)))
-          << channel.name;
-      EXPECT_EQ(channel.deviceOpen, k.damage == Damage::CutInHalf) << channel.name;
+          << "MP" << index + 1;
+      EXPECT_EQ(channel.deviceOpen, k.damage == Damage::CutInHalf) << "MP" << index + 1;
     }
   }
   mixer->CloseAll();

@@ -40,7 +40,7 @@ std::vector<uint8_t> Tagged(size_t size, const std::vector<uint8_t>& rest) {
 struct Channels : ::testing::Test {
   ScratchDir dir;
   RecordingAudio audio;
-  SoundChannel ch{"MP5", 4, "", false};
+  SoundChannel ch{4, "", false};  // MP5
 };
 
 TEST_F(Channels, ANewSoundClosesTheOldDeviceThenOpensAndPlays) {

@@ -29,16 +29,16 @@ int DropSendEventToGoneWindow(Display* display, XErrorEvent* e) {
 }
 #endif
 
-// Once SDL's X11 driver is up (it sets its own handler as it starts).
-bool VideoStarted() {
+// Once SDL's X11 driver is up (it sets its own handler as it starts): our filter in front of it.
+void InstallXErrorFilter() {
 #ifdef KLADIVO_X11
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && std::string(driver) == "x11" && !nextXErrorHandler) {
     nextXErrorHandler = XSetErrorHandler(DropSendEventToGoneWindow);
   }
 #endif
-  return true;
 }
+
 }  // namespace
 
 bool XlibThreadSafe() { return xlibThreads; }
@@ -71,7 +71,10 @@ bool StartVideo(std::string& why) {
 #endif
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (asked && *asked) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return VideoStarted();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+      InstallXErrorFilter();
+      return true;
+    }
     why = std::string("SDL_VIDEODRIVER=") + asked + ": " + SDL_GetError();
     return false;
   }
@@ -83,7 +86,10 @@ bool StartVideo(std::string& why) {
     const std::string name = SDL_GetVideoDriver(i);
     if (IsInvisibleVideoDriver(name)) continue;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return VideoStarted();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      InstallXErrorFilter();
+      return true;
+    }
     // SDL's error mostly names the driver already ("x11 not available").
     const std::string error = SDL_GetError();
     why += (why.empty() ? "" : "; ") + (error.rfind(name, 0) == 0 ? error : name + ": " + error);
