@@ -25,17 +25,18 @@ void EnemyTimerTimer(TForm1& f) {
   }
 
   // Both turns compare with the current stretch, never resetting the enemy's own position, so an
-  // enemy whose stretch moved walks over to it on its old 5-px grid.
+  // enemy whose stretch moved walks over to it on its old grid of kPatrolStep.
   if (s.EnemyReturning == Flag::Off) {
-    enemy.Left = Add(enemy.Left, 5);
-    bar.Left = Add(bar.Left, 5);
+    enemy.Left = Add(enemy.Left, kPatrolStep);
+    bar.Left = Add(bar.Left, kPatrolStep);
     if (enemy.Left > Add(s.EnemyBaseX, kPatrolWalk)) s.EnemyReturning = Flag::On;
   }
   // Tested after walking out, so the tick that turns the enemy also takes its first step back.
   if (s.EnemyReturning == Flag::On) {
-    enemy.Left = Sub(enemy.Left, 5);
-    bar.Left = Sub(bar.Left, 5);
-    if (enemy.Left < Add(s.EnemyBaseX, 5)) {
+    enemy.Left = Sub(enemy.Left, kPatrolStep);
+    bar.Left = Sub(bar.Left, kPatrolStep);
+    // Back within one step of its base: it turns there (and calls out).
+    if (enemy.Left < Add(s.EnemyBaseX, kPatrolStep)) {
       s.EnemyReturning = Flag::Off;
       PlayEventSound(f, SoundEvent::EnemyVoice);
     }

@@ -55,7 +55,7 @@ void EnemyDies(TForm1& f, int32_t coinWidth) {
   f.ZivotEnemy.Width = 0;
   f.ZivotEnemy.Visible = false;
   f.ImageEnemy.Visible = false;
-  if (s.ScreenNo == 3) f.IMGminca.Visible = true;
+  if (s.ScreenNo == kScreensPerLevel) f.IMGminca.Visible = true;  // the coin shows on the last screen
   f.IMGminca.Left = f.ImageEnemy.Left;
   // A coin picture that cannot be read must not leave a half-dead enemy that walks on with an
   // empty bar: the death is completed first and the failure reported after it.

@@ -26,8 +26,8 @@ std::vector<PictureFile> AllPictureFiles() {
     out.push_back({r.background, kSceneWidth, kBackgroundHeight, false});
     out.push_back({r.platform, kSceneWidth, kGroundHeight, false});
     out.push_back({r.hammer, r.hammerWidth, kHammerHeight, true});
-    out.push_back({r.enemy, r.enemyWidth, r.enemyHeight, true});
-    out.push_back({r.wall, r.wallWidth, r.wallHeight, true});
+    out.push_back({r.enemy, r.enemySize.width, r.enemySize.height, true});
+    out.push_back({r.wall, r.wallSize.width, r.wallSize.height, true});
   }
   return out;
 }

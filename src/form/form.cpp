@@ -54,36 +54,15 @@ int32_t RandomSource::Below(int32_t n) {
   return static_cast<int32_t>(v % range);
 }
 
+#define KL_SPRITE_INIT(name, left, top, width, height, transparent, visible) \
+  name(Make(#name, left, top, width, height, transparent, visible)),
+#define KL_LABEL_INIT(name) name(MakeLabel()),
+#define KL_TIMER_INIT(name, interval) name(timers, #name, interval),
+#define KL_CHANNEL_INIT(name, number) name(MakeChannel(number)),
+
 TForm1::TForm1(AudioOutput& a, const FileSource& fs)
-    : Pozadie(Make("Pozadie", 88, 64, 25, 25, false)),
-      ZivotEnemy(Make("ZivotEnemy", 232, 200, 33, 33, true)),
-      Postava(Make("Postava", 136, 64, 25, 25, true)),
-      Platforma(Make("Platforma", 0, 0, 89, 89, false)),
-      Kladivo(Make("Kladivo", 112, 64, 25, 25, true)),
-      Arrow(Make("Arrow", 160, 64, 25, 25, false)),
-      StojateKladivo(Make("StojateKladivo", 184, 64, 25, 25, false)),
-      murik(Make("murik", 208, 64, 25, 25, true)),
-      ImageBullet(Make("ImageBullet", 168, 200, 33, 33, true)),
-      Image(Make("Image", 200, 200, 33, 33, true, false)),
-      ImgMince(Make("ImgMince", 232, 64, 25, 25, true)),
-      Label1(MakeLabel()),
-      IMGminca(Make("IMGminca", 288, 64, 25, 25, true)),
-      ImageEnemy(Make("ImageEnemy", 136, 200, 33, 33, true)),
-      map(Make("map", 256, 56, 33, 33, false)),
-      black(Make("black", 336, 8, 113, 89, false)),
-      SkokTimer(timers, "SkokTimer", 1000),
-      KladivoTimer(timers, "KladivoTimer", 1000),
-      TrampolinaTimer(timers, "TrampolinaTimer", 10),
-      zoskok(timers, "zoskok", 1000),
-      EnemyTimer(timers, "EnemyTimer", 100),
-      StrelaTimer(timers, "StrelaTimer", 30),
-      MP1(MakeChannel(1)),
-      MP2(MakeChannel(2)),
-      MP3(MakeChannel(3)),
-      MP4(MakeChannel(4)),
-      MP5(MakeChannel(5)),
-      MP6(MakeChannel(6)),
-      audio(a),
+    : KL_FORM_SCENE(KL_SPRITE_INIT, KL_LABEL_INIT) KL_FORM_TIMERS(KL_TIMER_INIT) KL_FORM_CHANNELS(KL_CHANNEL_INIT)
+          audio(a),
       files(fs) {
   map.Enabled = false;  // designed disabled; FormCreate enables it
   window.Width = kFormWidth;
@@ -94,15 +73,17 @@ TForm1::TForm1(AudioOutput& a, const FileSource& fs)
   };
 }
 
+#undef KL_SPRITE_INIT
+#undef KL_LABEL_INIT
+#undef KL_TIMER_INIT
+#undef KL_CHANNEL_INIT
+
 std::vector<SceneItem> TForm1::DrawingOrder() {
-  std::vector<SceneItem> order;
-  for (Sprite* s : {&Pozadie, &ZivotEnemy, &Postava, &Platforma, &Kladivo, &Arrow, &StojateKladivo, &murik,
-                    &ImageBullet, &Image, &ImgMince}) {
-    order.push_back({s, nullptr});
-  }
-  order.push_back({nullptr, &Label1});
-  for (Sprite* s : {&IMGminca, &ImageEnemy, &map, &black}) order.push_back({s, nullptr});
-  return order;
+#define KL_SPRITE_ITEM(name, ...) SceneItem{&name, nullptr},
+#define KL_LABEL_ITEM(name) SceneItem{nullptr, &name},
+  return {KL_FORM_SCENE(KL_SPRITE_ITEM, KL_LABEL_ITEM)};
+#undef KL_SPRITE_ITEM
+#undef KL_LABEL_ITEM
 }
 
 std::vector<Sprite*> TForm1::Sprites() {
@@ -113,11 +94,15 @@ std::vector<Sprite*> TForm1::Sprites() {
 }
 
 std::vector<Timer*> TForm1::AllTimers() {
-  return {&SkokTimer, &KladivoTimer, &TrampolinaTimer, &zoskok, &EnemyTimer, &StrelaTimer};
+#define KL_TIMER_ITEM(name, interval) &name,
+  return {KL_FORM_TIMERS(KL_TIMER_ITEM)};
+#undef KL_TIMER_ITEM
 }
 
 SoundChannel& TForm1::Channel(int number) {
-  SoundChannel* all[] = {&MP1, &MP2, &MP3, &MP4, &MP5, &MP6};
+#define KL_CHANNEL_ITEM(name, number) &name,
+  SoundChannel* all[] = {KL_FORM_CHANNELS(KL_CHANNEL_ITEM)};
+#undef KL_CHANNEL_ITEM
   return *all[number - 1];
 }
 

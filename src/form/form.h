@@ -47,6 +47,39 @@ class RandomSource {
   std::mt19937 engine_;
 };
 
+// The components, each listed once; the members, their design settings, the drawing order and
+// the lists of timers and channels are all made from these lists.
+// The sprites and the label in creation order, which is the drawing order (back to front):
+//   SPRITE(name, Left, Top, Width, Height, Transparent, Visible) and LABEL(name).
+#define KL_FORM_SCENE(SPRITE, LABEL)                   \
+  SPRITE(Pozadie, 88, 64, 25, 25, false, true)         \
+  SPRITE(ZivotEnemy, 232, 200, 33, 33, true, true)     \
+  SPRITE(Postava, 136, 64, 25, 25, true, true)         \
+  SPRITE(Platforma, 0, 0, 89, 89, false, true)         \
+  SPRITE(Kladivo, 112, 64, 25, 25, true, true)         \
+  SPRITE(Arrow, 160, 64, 25, 25, false, true)          \
+  SPRITE(StojateKladivo, 184, 64, 25, 25, false, true) \
+  SPRITE(murik, 208, 64, 25, 25, true, true)           \
+  SPRITE(ImageBullet, 168, 200, 33, 33, true, true)    \
+  SPRITE(Image, 200, 200, 33, 33, true, false)         \
+  SPRITE(ImgMince, 232, 64, 25, 25, true, true)        \
+  LABEL(Label1)                                        \
+  SPRITE(IMGminca, 288, 64, 25, 25, true, true)        \
+  SPRITE(ImageEnemy, 136, 200, 33, 33, true, true)     \
+  SPRITE(map, 256, 56, 33, 33, false, true)            \
+  SPRITE(black, 336, 8, 113, 89, false, true)
+// The timers with their design intervals in ms: TIMER(name, Interval).
+#define KL_FORM_TIMERS(TIMER) \
+  TIMER(SkokTimer, 1000)      \
+  TIMER(KladivoTimer, 1000)   \
+  TIMER(TrampolinaTimer, 10)  \
+  TIMER(zoskok, 1000)         \
+  TIMER(EnemyTimer, 100)      \
+  TIMER(StrelaTimer, 30)
+// The sound channels: CHANNEL(name, number).
+#define KL_FORM_CHANNELS(CHANNEL) \
+  CHANNEL(MP1, 1) CHANNEL(MP2, 2) CHANNEL(MP3, 3) CHANNEL(MP4, 4) CHANNEL(MP5, 5) CHANNEL(MP6, 6)
+
 struct TForm1 {
   // The sounds play through `audio`; every picture and sound is read from `files`.
   TForm1(AudioOutput& audio, const FileSource& files);
@@ -56,15 +89,20 @@ struct TForm1 {
   GameState state;
   FormWindow window;
 
-  // Sprites and the label in creation order, which is the drawing order.
-  Sprite Pozadie, ZivotEnemy, Postava, Platforma, Kladivo, Arrow, StojateKladivo, murik, ImageBullet, Image, ImgMince;
-  Label Label1;
-  Sprite IMGminca, ImageEnemy, map, black;
+#define KL_SPRITE_MEMBER(name, ...) Sprite name;
+#define KL_LABEL_MEMBER(name) Label name;
+  KL_FORM_SCENE(KL_SPRITE_MEMBER, KL_LABEL_MEMBER)
+#undef KL_SPRITE_MEMBER
+#undef KL_LABEL_MEMBER
 
-  TimerQueue timers;
-  Timer SkokTimer, KladivoTimer, TrampolinaTimer, zoskok, EnemyTimer, StrelaTimer;
+  TimerQueue timers;  // before the timers, which join it
+#define KL_TIMER_MEMBER(name, interval) Timer name;
+  KL_FORM_TIMERS(KL_TIMER_MEMBER)
+#undef KL_TIMER_MEMBER
 
-  SoundChannel MP1, MP2, MP3, MP4, MP5, MP6;
+#define KL_CHANNEL_MEMBER(name, number) SoundChannel name;
+  KL_FORM_CHANNELS(KL_CHANNEL_MEMBER)
+#undef KL_CHANNEL_MEMBER
   AudioOutput& audio;
   const FileSource& files;
 

@@ -21,6 +21,7 @@ inline constexpr int32_t kCoinSize = 128;    // the dropped coin's picture is 12
 inline constexpr int32_t kBulletWidth = 50;
 inline constexpr int32_t kBulletHeight = 20;
 inline constexpr int32_t kPatrolWalk = 110;  // the enemy walks this far right of its base and back
+inline constexpr int32_t kPatrolStep = 5;    // each patrol tick moves the enemy and its bar this far
 
 // The coin counter in the top right corner: icon, then the text 10 px right of it.
 inline constexpr int32_t kCoinIconLeft = 971;

@@ -15,7 +15,7 @@ SoundRef SoundFor(SoundEvent event, int32_t level) {
     case SoundEvent::Trampoline:
       return {4, kTrampolineSound};
     case SoundEvent::Shot:
-      return {1, level == 2 ? kLaserShotSound : kShotSound};
+      return {1, row ? row->shot : kShotSound};  // keys on the map before any level: the plain shot
     case SoundEvent::Music:
       return {6, row ? row->music : nullptr};
     case SoundEvent::HammerLanding:

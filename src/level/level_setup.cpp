@@ -23,12 +23,12 @@ void ApplyLevelRow(TForm1& f, const LevelRow& row) {
   f.Kladivo.LoadPicture(f.files, row.hammer);
   f.Kladivo.Width = row.hammerWidth;
   f.ImageEnemy.LoadPicture(f.files, row.enemy);
-  f.ImageEnemy.Width = row.enemyWidth;
-  f.ImageEnemy.Height = row.enemyHeight;
+  f.ImageEnemy.Width = row.enemySize.width;
+  f.ImageEnemy.Height = row.enemySize.height;
   f.ImageEnemy.Top = Sub(row.enemyBaseLine, f.ImageEnemy.Height);
   f.murik.LoadPicture(f.files, row.wall);
-  f.murik.Height = row.wallHeight;
-  f.murik.Width = row.wallWidth;
+  f.murik.Height = row.wallSize.height;
+  f.murik.Width = row.wallSize.width;
   f.Label1.Color = row.counterColour;
   f.state.ScreenNo = 1;
   PlayEventSound(f, SoundEvent::Music);

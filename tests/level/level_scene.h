@@ -52,9 +52,9 @@ struct FreshGame : LevelFixture {
 // The widths the placement compares, as a level's set-up leaves them.
 inline void SizeLike(TForm1& f, int level) {
   const LevelRow& row = *LevelRowFor(level);
-  f.murik.Width = row.wallWidth;
+  f.murik.Width = row.wallSize.width;
   f.Kladivo.Width = row.hammerWidth;
-  f.ImageEnemy.Width = row.enemyWidth;
+  f.ImageEnemy.Width = row.enemySize.width;
   f.Arrow.Width = 40;
 }
 

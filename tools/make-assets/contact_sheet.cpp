@@ -84,18 +84,18 @@ void WriteContactSheet(const std::string& out, const std::string& folder) {
     const int i = r.level - 1;
     const int ox = gap + (i % 2) * (sceneW + gap), oy = 2 * gap + kFormHeight + (i / 2) * (sceneH + gap);
     s.Draw(*load(r.background), ox, oy, false);
-    s.Draw(*load(kHealthBarPicture), ox + 160 + r.enemyWidth / 2 - 68 + 700, oy + 315, false,
+    s.Draw(*load(kHealthBarPicture), ox + 160 + r.enemySize.width / 2 - 68 + 700, oy + 315, false,
            kHealthFull - 43 * (i % 3));
     s.Draw(*load(kPoseFiles[i % 4]), ox + 60 + i * 10, oy + kGroundTop - kPoseHeight, true);
     s.Draw(*load(r.platform), ox, oy + kGroundTop, false);
     s.Draw(*load(r.hammer), ox + 480, oy + 120, true);
     s.Draw(*load(kTrampolinePicture), ox + 380, oy + 480, false);
-    const int wallTop = kGroundTop - r.wallHeight - r.wallLift;
+    const int wallTop = kGroundTop - r.wallSize.height - r.wallLift;
     s.Draw(*load(r.wall), ox + 180, oy + wallTop, true);
     s.Draw(*load(kBulletRightPicture), ox + 120, oy + 440, true);
     s.Draw(*load(kCoinIconPicture), ox + 971, oy + 20, true);
     s.Draw(*load(kCoinPicture), ox + 560, oy + 392, true);
-    s.Draw(*load(r.enemy), ox + 860, oy + r.enemyBaseLine - r.enemyHeight, true);
+    s.Draw(*load(r.enemy), ox + 860, oy + r.enemyBaseLine - r.enemySize.height, true);
   }
   // In the scenes the right half shows nothing of the bottom row; keep the sheet tidy.
   for (auto& [f, at] : small) {
