@@ -20,8 +20,7 @@ if ! clang-format --dry-run -Werror "${sources[@]}"; then
   status=1
 fi
 
-# One script waits for its owner's fix (tests/e2e/run.sh:93 SC2046) and is left out until then.
-mapfile -t scripts < <(git ls-files '*.sh' .ci/run | grep -vx -e tests/e2e/run.sh)
+mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
 if ! shellcheck -x -P SCRIPTDIR --severity=warning "${scripts[@]}"; then
   echo "check-style: shellcheck found the above" >&2
   status=1

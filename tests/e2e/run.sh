@@ -86,11 +86,12 @@ rm -rf "$failures"
 gallery=${KLADIVO_GALLERY_DIR:-$build/screenshots}
 # One lane: the suite's own output. More: each line marked with its lane, and the sum at the end.
 run_lane() {
-  local lane=$1
+  local lane=$1 lane_args=()
+  if ((lanes > 1)); then lane_args=(--lane "$lane"); fi
   mkdir -p "$work/$lane"
   DISPLAY=${displays[$((lane - 1))]} python3 "$here/suite.py" --build "$build" --work "$work/$lane" \
     --xprobe "$work/xprobe" --gallery "$gallery" --failures "$failures" \
-    ${E2E_ONLY:+--only "$E2E_ONLY"} $( ((lanes > 1)) && echo --lane "$lane")
+    ${E2E_ONLY:+--only "$E2E_ONLY"} "${lane_args[@]}"
 }
 status=0
 if ((lanes == 1)); then
