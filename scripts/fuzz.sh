@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Fuzzes the picture decoders with clang's libFuzzer under AddressSanitizer and
-# UndefinedBehaviorSanitizer, seeded with the game's own pictures and the tests' small
-# pictures of every kind.
+# Fuzzes the picture decoders and the session reader with clang's libFuzzer under
+# AddressSanitizer and UndefinedBehaviorSanitizer, seeded with the game's own pictures, the
+# tests' small pictures of every kind, and the starts of the recorded sessions.
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [target ...]
-#   targets: bitmap (the bitmap decoder), picture_file (loading a picture by its extension);
-#   default both, side by side.
-# Builds in build-fuzz/ (clang), takes the seeds from build/game/ (made by the normal build) and
-# tests/toolkit/pictures/, and keeps what each target finds in build-fuzz/corpus/<target>/.
+#   targets: bitmap (the bitmap decoder), picture_file (loading a picture by its extension),
+#   session (playing lines as a session); default all three, side by side.
+# Builds in build-fuzz/ (clang), takes the seeds from build/game/ (made by the normal build),
+# tests/toolkit/pictures/ and tests/sessions/, and keeps what each target finds in build-fuzz/corpus/<target>/.
 # A crash, a sanitizer report, a leak, an input running over 30 s, or a single allocation over
 # 80 MB (a picture at the limit takes 64 MiB) stops the run with its input saved in build-fuzz/
 # and the script failing.
@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if ((${#targets[@]} == 0)); then targets=(bitmap picture_file); fi
+if ((${#targets[@]} == 0)); then targets=(bitmap picture_file session); fi
 jobs=$(nproc 2>/dev/null || echo 2)
 
 if [[ ! -f build/game/.stamp ]]; then
@@ -39,6 +39,18 @@ for target in "${targets[@]}"; do
   corpus=build-fuzz/corpus/$target
   rm -rf "$seeds"
   mkdir -p "$seeds" "$corpus"
+  if [[ $target == session ]]; then
+    # The first lines after the header of each recorded session (the fuzzer puts a header first).
+    for f in tests/sessions/*.session; do
+      [[ -f $f ]] && sed -n '2,120p' "$f" >"$seeds/$(basename "$f")"
+    done
+    printf '@5 tick SkokTimer\n@6 key 68\n@7 press 250 200 left\n@8 release 250 200 left\n@9 end\n' >"$seeds/small"
+    echo "== Fuzzing $target for $seconds s"
+    (cd build-fuzz && exec ./fuzz_"$target" -max_total_time="$seconds" -timeout=30 -malloc_limit_mb=80 \
+      -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 "corpus/$target" "seeds/$target" 2>"fuzz-$target.log") &
+    pids+=($!)
+    continue
+  fi
   # The game's pictures, and the small pictures of every kind the tests hold.
   pictures=(build/game/*.bmp build/game/*.jpg tests/toolkit/pictures/*.bmp tests/toolkit/pictures/*.jpg)
   for f in "${pictures[@]}"; do

@@ -40,6 +40,7 @@ void ErrorReporter::BoxClosed(int64_t now) {
   boxOpen_ = false;
   if (closedAt_.size() > 256) closedAt_.clear();
   closedAt_[openMessage_] = now;
+  if (onBoxClosed) onBoxClosed(now);
 }
 
 }  // namespace kl

@@ -39,6 +39,8 @@ class ErrorReporter {
   // Called with every reported message as shown, boxed or not (the replay prints them all).
   std::function<void(const std::string& shown, int64_t now)> onReport;
   void BoxClosed(int64_t now);
+  // Called when the open box has been closed, with the time given to BoxClosed.
+  std::function<void(int64_t now)> onBoxClosed;
   bool BoxOpen() const { return boxOpen_; }
   uint64_t Reported() const { return reported_; }
 

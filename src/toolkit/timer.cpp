@@ -58,17 +58,24 @@ bool TimerQueue::DeliverOne(int64_t upTo) {
   }
   if (!first) return false;
   if (first->due_ > now_) now_ = first->due_;
+  Deliver(*first);
+  return true;
+}
+
+void TimerQueue::DeliverTick(Timer& t) { Deliver(t); }
+
+void TimerQueue::Deliver(Timer& t) {
   // Schedule the following period before the handler runs, so that a handler that changes the
   // interval restarts the period from this moment. Periods already passed are not made up.
-  int64_t next = first->due_ + first->interval_;
+  int64_t next = t.due_ + t.interval_;
   if (next <= now_) {
-    first->missed_ += static_cast<double>(now_ - first->due_) / first->interval_;
-    next = now_ + first->interval_;
+    t.missed_ += static_cast<double>(now_ - t.due_) / t.interval_;
+    next = now_ + t.interval_;
   }
-  first->due_ = next;
-  ++first->ticks_;
-  if (first->OnTimer) first->OnTimer();
-  return true;
+  t.due_ = next;
+  ++t.ticks_;
+  if (onTick) onTick(t);
+  if (t.OnTimer) t.OnTimer();
 }
 
 }  // namespace kl

@@ -70,11 +70,19 @@ class TimerQueue {
   // the clock is moved to max(now, due), the next period is scheduled (missed ones skipped)
   // and the handler runs. Returns false when no tick is due by then.
   bool DeliverOne(int64_t upTo);
+  // Delivers `t`'s tick now, scheduled as DeliverOne schedules it; for a session's playback, which
+  // knows which ticks came. The caller checks first that the timer runs.
+  void DeliverTick(Timer& t);
+
+  // Told of every tick delivered, after the clock moved to its time and before its handler runs
+  // (a session's recorder writes the ticks down).
+  std::function<void(const Timer&)> onTick;
 
   const std::vector<Timer*>& Timers() const { return timers_; }
 
  private:
   friend class Timer;
+  void Deliver(Timer& t);
   int64_t now_ = 0;
   std::vector<Timer*> timers_;  // creation order
 };

@@ -1,4 +1,7 @@
-// kladivo-replay: runs a script (the file named as the only argument, else standard input).
+// kladivo-replay: runs a script or plays a session (the file named as the only argument, else
+// standard input).
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -10,13 +13,13 @@ int main(int argc, char** argv) {
   // while a script plays).
   const kl::HeldDiskFiles files;
   if (argc > 2) {
-    std::cerr << "usage: kladivo-replay [SCRIPT]\n";
+    std::cerr << "usage: kladivo-replay [SCRIPT | SESSION]\n";
     return 2;
   }
   if (argc == 2) {
-    std::ifstream in(argv[1]);
+    std::ifstream in(argv[1], std::ios::binary);
     if (!in) {
-      std::cerr << "kladivo-replay: cannot read " << argv[1] << "\n";
+      std::cerr << "kladivo-replay: cannot read " << argv[1] << ": " << std::strerror(errno) << "\n";
       return 2;
     }
     return kl::RunReplay(in, std::cout, std::cerr, argv[0], files);

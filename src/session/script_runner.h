@@ -1,0 +1,102 @@
+// The replay harness's language, run on a game: the scripts a test writes (waits, keys, mouse,
+// set-up commands) and the sessions the game records, which are scripts too: a header, then the
+// input and every tick as the real loop delivered them at the game clock's milliseconds, and
+// checkpoints of the whole state that the playback compares with its own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "session/line_reader.h"
+
+namespace kl {
+
+// The session format this game writes and reads.
+inline constexpr int kSessionFormat = 1;
+// The latest time a line may name: about 31 years of play, far inside every counter.
+inline constexpr int64_t kLatestMs = 1'000'000'000'000;
+
+class ScriptRunner {
+ public:
+  enum class Outcome {
+    Running,    // more lines to run
+    Finished,   // every line ran (a session: every checkpoint matched, up to its end line)
+    OutOfStep,  // a session's checkpoint differed from the playback
+    BadLine,    // a line that cannot be read or run; nothing after it ran
+    Cut,        // a session that stops without its end line: every line there ran
+  };
+
+  ScriptRunner(Game& game, std::istream& in);
+
+  // What `dump` and `tables` print (the harness writes JSON lines).
+  std::function<void()> onDump, onTables;
+
+  // Reads up to the first command: whether the input is a session. A session's error boxes stay
+  // open until its box-closed lines, so the caller sets up the game's reporter after this and
+  // before Game::Create.
+  bool IsSession();
+  // The time the next line names with "@T", reading it if needed; none when it names no time or
+  // the run is over. The window's playback waits for it.
+  std::optional<int64_t> NextAt();
+  // Runs the next line; returns what the run has come to.
+  Outcome Step();
+  // Runs every line that is left.
+  Outcome Run();
+
+  Outcome outcome() const { return outcome_; }
+  // Why the run stopped: "session line 12: ...", or the first checkpoint out of step.
+  const std::string& message() const { return message_; }
+  // What a playback should know beside the verdict: the recording's version when it is not this
+  // game's, the game files that differ from the recording's.
+  std::vector<std::string> Notes() const;
+  // For a session: how many checkpoints matched, and the time of the last.
+  int checksMatched() const { return checks_; }
+  int64_t lastCheckAt() const { return lastCheckAt_; }
+
+ private:
+  struct Command {
+    std::vector<std::string> words;
+    std::optional<int64_t> at;
+    int line = 0;
+  };
+  bool ReadCommand();
+  void Fail(Outcome o, const std::string& why);
+  void RunCommand(const Command& c);
+  void RunSessionHeader(const Command& c);
+  void RunTick(const Command& c);
+  void RunCheck(const Command& c);
+  // Something the recording did that the playback did not: the first is named at the next checkpoint.
+  void Diverged(const std::string& what);
+  std::string Where() const;
+
+  Game& game_;
+  TForm1& form_;
+  LineReader reader_;
+  std::optional<Command> next_;
+  bool readAny_ = false;
+  bool atEnd_ = false;
+  Outcome outcome_ = Outcome::Running;
+  std::string message_;
+
+  bool session_ = false;
+  bool headerDone_ = false;
+  bool ended_ = false;
+  int line_ = 0;  // of the command running
+  std::string recordedBy_;
+  std::set<std::string> filesDiffer_;
+  std::map<std::string, std::string> expected_;  // each value as the recording's checkpoints wrote it
+  std::vector<std::string> stateNames_;          // in the state's order
+  std::string firstDivergence_;
+  std::optional<uint32_t> outerSizeSets_;  // the requests the lines have accounted for
+  int checks_ = 0;
+  int64_t lastCheckAt_ = 0;
+};
+
+}  // namespace kl

@@ -1,0 +1,160 @@
+// The session's lines as the game meets its events.
+#include "session/session_recorder.h"
+
+#include "app/game_probe.h"
+#include "app/version.h"
+#include "session/game_file_digests.h"
+#include "session/script_runner.h"
+#include "session/state_fields.h"
+
+namespace kl {
+
+SessionRecorder::SessionRecorder(Game& game, std::ostream& out)
+    : game_(game), form_(GameProbe::Form(game)), out_(out), outerSizeSets_(GameProbe::Form(game).window.OuterSizeSets) {
+  buffer_ = "session " + std::to_string(kSessionFormat) + " kladivo " + kVersion + "\n";
+  for (const std::string& name : GameFileNames())
+    buffer_ += "file " + GameFileDigest(form_.files, name) + " " + EncodeText(name) + "\n";
+  TForm1& f = form_;
+  if (f.fixedSeed) Line(game_.Now(), "seed " + std::to_string(*f.fixedSeed));
+  // The seeds a level set-up takes from the clock: written before the event that drew them.
+  clockSeed_ = f.clockSeed;
+  f.clockSeed = [this] {
+    const uint32_t seed = clockSeed_ ? clockSeed_() : 0;
+    SeedDrawn(seed);
+    return seed;
+  };
+  f.timers.onTick = [this](const Timer& t) { Tick(t); };
+  ErrorReporter& reporter = game_.reporter();
+  onReport_ = reporter.onReport;
+  reporter.onReport = [this](const std::string& shown, int64_t now) {
+    if (game_.reporter().BoxOpen() && !boxOpen_) boxOpen_ = boxOpened_ = true;
+    if (onReport_) onReport_(shown, now);
+  };
+  onBoxClosed_ = reporter.onBoxClosed;
+  reporter.onBoxClosed = [this](int64_t now) {
+    boxOpen_ = false;
+    Event("box-closed " + std::to_string(now));
+    if (onBoxClosed_) onBoxClosed_(now);
+  };
+  if (reporter.BoxOpen()) {  // opened by the game's creation
+    boxOpen_ = true;
+    Line(game_.Now(), "box-opened");
+  }
+  Check(true);
+  lastCheckAt_ = game_.Now();
+  Flush();
+}
+
+SessionRecorder::~SessionRecorder() {
+  form_.clockSeed = clockSeed_;
+  form_.timers.onTick = nullptr;
+  game_.reporter().onReport = onReport_;
+  game_.reporter().onBoxClosed = onBoxClosed_;
+}
+
+void SessionRecorder::KeyDown(uint16_t virtualKey) { Event("key " + std::to_string(virtualKey)); }
+
+void SessionRecorder::MouseMove(int32_t x, int32_t y) { Event("move " + std::to_string(x) + " " + std::to_string(y)); }
+
+void SessionRecorder::MousePress(int32_t x, int32_t y, bool left) {
+  Event("press " + std::to_string(x) + " " + std::to_string(y) + (left ? " left" : " right"));
+}
+
+void SessionRecorder::MouseRelease(int32_t x, int32_t y, bool left) {
+  Event("release " + std::to_string(x) + " " + std::to_string(y) + (left ? " left" : " right"));
+}
+
+void SessionRecorder::Event(std::string command) {
+  if (ended_) return;
+  WritePending(pending_.size());
+  pendingAt_ = game_.Now();
+  pendingTicks_ = false;
+  pending_.push_back(std::move(command));
+}
+
+void SessionRecorder::Tick(const Timer& t) {
+  if (ended_) return;
+  if (!pendingTicks_ || pendingAt_ != game_.Now()) {
+    WritePending(pending_.size());
+    pendingAt_ = game_.Now();
+    pendingTicks_ = true;
+  }
+  pending_.push_back(t.Name());
+}
+
+// The seed goes before the event whose handler drew it: the playback sets it before running that.
+void SessionRecorder::SeedDrawn(uint32_t seed) {
+  if (ended_) return;
+  if (pending_.empty()) {
+    Line(game_.Now(), "seed " + std::to_string(seed));
+    return;
+  }
+  std::string running = pending_.back();
+  pending_.pop_back();
+  WritePending(pending_.size());
+  Line(pendingAt_, "seed " + std::to_string(seed));
+  pending_.push_back(std::move(running));
+}
+
+void SessionRecorder::WritePending(size_t count) {
+  if (count == 0) return;
+  if (pendingTicks_) {
+    std::string line = "tick";
+    for (size_t i = 0; i < count; ++i) line += " " + pending_[i];
+    Line(pendingAt_, line);
+  } else {
+    for (size_t i = 0; i < count; ++i) Line(pendingAt_, pending_[i]);
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(count));
+  const FormWindow& w = form_.window;
+  if (w.OuterSizeSets != outerSizeSets_) {
+    outerSizeSets_ = w.OuterSizeSets;
+    Line(pendingAt_, "outer-size " + std::to_string(w.Width) + " " + std::to_string(w.Height));
+  }
+  if (boxOpened_) {
+    boxOpened_ = false;
+    Line(pendingAt_, "box-opened");
+  }
+}
+
+void SessionRecorder::Line(int64_t at, const std::string& command) {
+  buffer_ += "@" + std::to_string(at) + " " + command + "\n";
+}
+
+void SessionRecorder::Check(bool full) {
+  const std::vector<StateField> state = ReadState(form_);
+  std::string line = "check " + DigestText(StateDigest(state));
+  lastState_.resize(state.size());
+  for (size_t i = 0; i < state.size(); ++i) {
+    std::string token = state[i].Token();
+    if (full || token != lastState_[i]) line += " " + state[i].name + "=" + token;
+    lastState_[i] = std::move(token);
+  }
+  Line(game_.Now(), line);
+}
+
+void SessionRecorder::Flush() {
+  if (ended_) return;
+  WritePending(pending_.size());
+  if (game_.Now() - lastCheckAt_ >= kCheckEveryMs) {
+    Check(false);
+    lastCheckAt_ = game_.Now();
+  }
+  if (buffer_.empty()) return;
+  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  out_.flush();
+  buffer_.clear();
+}
+
+void SessionRecorder::End() {
+  if (ended_) return;
+  WritePending(pending_.size());
+  Check(true);
+  Line(game_.Now(), "end");
+  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  out_.flush();
+  buffer_.clear();
+  ended_ = true;
+}
+
+}  // namespace kl

@@ -1,0 +1,73 @@
+// Writes a session while the game runs: the header, then every input the loop delivers, every
+// tick the timers deliver, the seed of every level set-up, the error boxes opened and closed and
+// the outer sizes the game asks for, each at the game clock's milliseconds and in the order the
+// game met them; a checkpoint of the state once a second, and the full state at the end. Each
+// line is whole when the loop hands it to the system, so a killed game leaves a session that
+// plays back up to its last line.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+
+namespace kl {
+
+class SessionRecorder {
+ public:
+  static constexpr int64_t kCheckEveryMs = 1000;
+
+  // Writes the header and the state as it is now (after Game::Create), and from then on hears
+  // the game's ticks, seeds and error boxes.
+  SessionRecorder(Game& game, std::ostream& out);
+  ~SessionRecorder();
+  SessionRecorder(const SessionRecorder&) = delete;
+  SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+  // Input the loop is about to deliver to the game (also while a box is open: the game drops it).
+  void KeyDown(uint16_t virtualKey);
+  void MouseMove(int32_t x, int32_t y);
+  void MousePress(int32_t x, int32_t y, bool left);
+  void MouseRelease(int32_t x, int32_t y, bool left);
+
+  // After each pass of the loop: writes what is pending, a checkpoint when one is due, and hands
+  // the lines to the system.
+  void Flush();
+  // The end of the session: the full state and the end line. Nothing is written after it.
+  void End();
+  // False once a write failed (a full disk): the game goes on, the session is cut there.
+  bool ok() const { return out_.good(); }
+
+ private:
+  void Event(std::string command);
+  void Tick(const Timer& t);
+  void SeedDrawn(uint32_t seed);
+  // Writes the first `count` pending events, then what they caused that the lines must show.
+  void WritePending(size_t count);
+  void Line(int64_t at, const std::string& command);
+  void Check(bool full);
+
+  Game& game_;
+  TForm1& form_;
+  std::ostream& out_;
+  std::string buffer_;
+  // The events met at one time and not yet written; the last one's handler may still be running.
+  // Ticks at one time share a line.
+  int64_t pendingAt_ = 0;
+  std::vector<std::string> pending_;
+  bool pendingTicks_ = false;
+  uint32_t outerSizeSets_;
+  bool boxOpen_ = false;
+  bool boxOpened_ = false;              // a box opened during the pending events
+  std::vector<std::string> lastState_;  // each value's token at the last checkpoint
+  int64_t lastCheckAt_ = 0;
+  bool ended_ = false;
+  std::function<uint32_t()> clockSeed_;
+  std::function<void(const std::string&, int64_t)> onReport_;
+  std::function<void(int64_t)> onBoxClosed_;
+};
+
+}  // namespace kl

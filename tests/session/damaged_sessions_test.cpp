@@ -1,0 +1,114 @@
+// Damaged session files: each kind is named with its line, and nothing after it runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "session/recorded_play.h"
+
+namespace kl::test {
+namespace {
+
+// A short session: the map, a click on level 1, a few steps, three seconds.
+const std::string& ShortSession() {
+  static const std::string session = [] {
+    RecordedPlay p;
+    p.Run(400);
+    p.ChooseLevel(1);
+    for (int i = 0; i < 4; ++i) {
+      p.Key('D');
+      p.Run(700);
+    }
+    return p.End();
+  }();
+  return session;
+}
+
+// The number of the first line that holds `text`, from 1.
+int LineOf(const std::string& session, const std::string& text) {
+  const size_t at = session.find(text);
+  return at == std::string::npos ? -1 : 1 + static_cast<int>(std::count(session.begin(), session.begin() + at, '\n'));
+}
+
+struct Damage {
+  const char* name;
+  std::function<std::string(std::string)> damage;
+  int status;
+  const char* message;
+  std::function<int(const std::string& damaged)> line;  // the line the message names
+};
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+  const size_t at = s.find(from);
+  return at == std::string::npos ? s : s.replace(at, from.size(), to);
+}
+
+// The first two neighbouring lines after the start whose times differ, the later one first.
+std::string SwapTwoTimes(std::string s) {
+  size_t a = s.find("\n@", s.find(" check ")) + 1;
+  for (;;) {
+    const size_t b = s.find('\n', a) + 1, c = s.find('\n', b) + 1;
+    if (s.substr(a, s.find(' ', a) - a) != s.substr(b, s.find(' ', b) - b))
+      return s.substr(0, a) + s.substr(b, c - b) + s.substr(a, b - a) + s.substr(c);
+    a = b;
+  }
+}
+
+TEST(DamagedSessions, EachKindIsNamedWithItsLine) {
+  const std::vector<Damage> cases = {
+      {"empty", [](std::string) { return std::string(); }, 2, "the file is empty", [](auto&) { return 1; }},
+      {"cut after a line", [](std::string s) { return s.substr(0, s.rfind("\n@", s.rfind(" check ")) + 1); }, 2,
+       "stops here without its end line",
+       [](auto& d) { return static_cast<int>(std::count(d.begin(), d.end(), '\n')); }},
+      {"cut in a line", [](std::string s) { return s.substr(0, s.size() / 2); }, 2, "cut short in the middle",
+       [](auto& d) { return 1 + static_cast<int>(std::count(d.begin(), d.end(), '\n')); }},
+      {"lines swapped", SwapTwoTimes, 2, "(are the lines out of order?)", nullptr},
+      {"garbage",
+       [](std::string) {
+         return std::string(
+             "\x7f"
+             "ELF\x02\x01\x01\0\0\0 garbage\n",
+             18);
+       },
+       2, "script line 1: unknown command: ?ELF???", [](auto&) { return 1; }},
+      {"wrong version", [](std::string s) { return Replace(s, "session 1 ", "session 7 "); }, 2,
+       "session format 7 is not known: this kladivo reads format 1", [](auto&) { return 1; }},
+      {"line too long", [](std::string s) { return Replace(s, "\n@", "\n" + std::string(70000, 'x') + "\n@"); }, 2,
+       "longer than 65536 characters", [](auto& d) { return LineOf(d, "xxx"); }},
+      {"time out of range", [](std::string s) { return Replace(s, "\n@0 ", "\n@99999999999999999999 "); }, 2,
+       "the time after @ is out of range", [](auto& d) { return LineOf(d, "@9999"); }},
+      {"key out of range", [](std::string s) { return Replace(s, " key 68\n", " key 68000\n"); }, 2,
+       "out of range: 68000", [](auto& d) { return LineOf(d, "key 68000"); }},
+      {"not a game file", [](std::string s) { return Replace(s, " map.jpg\n", " ../../etc/passwd\n"); }, 2,
+       "not one of the game's files: ../../etc/passwd", [](auto& d) { return LineOf(d, "passwd"); }},
+      {"a checkpoint's value changed",
+       [](std::string s) { return Replace(s, "sprites.Postava.Width=42", "sprites.Postava.Width=43"); }, 2,
+       "the checkpoint's values do not give its digest", [](auto& d) { return LineOf(d, "Width=43"); }},
+      {"a wait in a session", [](std::string s) { return Replace(s, "\n@0 ", "\nwait 100000\n@0 "); }, 2,
+       "wait has no place in a session", [](auto& d) { return LineOf(d, "wait"); }},
+      {"a line after the end", [](std::string s) { return s + "@999999 key 68\n"; }, 2,
+       "a line after the session's end",
+       [](auto& d) { return static_cast<int>(std::count(d.begin(), d.end(), '\n')); }},
+      {"a second header", [](std::string s) { return Replace(s, "\n@0 ", "\nsession 1 kladivo 1.0.0\n@0 "); }, 2,
+       "a second session header", [](auto& d) { return LineOf(d.substr(1), "session 1"); }},
+      {"a timer that is none", [](std::string s) { return Replace(s, " tick ", " tick Cas "); }, 2, "not a timer: Cas",
+       [](auto& d) { return LineOf(d, "Cas"); }},
+  };
+  ASSERT_EQ(Replay(ShortSession()).status, 0);
+  for (const Damage& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string damaged = c.damage(ShortSession());
+    ASSERT_NE(damaged, ShortSession());
+    ReplayResult r = Replay(damaged);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    if (c.line) {
+      EXPECT_NE(r.err.find(" line " + std::to_string(c.line(damaged)) + ":"), std::string::npos) << r.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kl::test
