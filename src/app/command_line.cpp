@@ -1,4 +1,4 @@
-// --help, --version, the scale and fullscreen, and a one-line usage for anything else.
+// --help, --version, the scale and fullscreen, --record and --play, and a one-line usage for anything else.
 #include "app/command_line.h"
 
 #include "app/version.h"
@@ -7,7 +7,8 @@ namespace kl {
 
 namespace {
 
-constexpr const char* kUsage = "usage: kladivo [--scale N] [--fullscreen] | --help | --version\n";
+constexpr const char* kUsage =
+    "usage: kladivo [--scale N] [--fullscreen] [--record SESSION | --play SESSION] | --help | --version\n";
 
 // "1" to "4": the scene's scale; 0 for anything else.
 int ScaleNumber(const std::string& s) {
@@ -37,11 +38,15 @@ CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args) {
             "A small side-view action game in one window. Click a world on the map; A/D or Left/Right\n"
             "walk, W or Up jumps, Space shoots; F11 or Alt+Enter switches fullscreen on and off. It\n"
             "reads its pictures and sounds from the folder it starts in, which the installed launcher sets.\n"
-            "  --scale N     show the scene N times enlarged, N from 1 to 4 (default: the scale the\n"
-            "                desktop asks for, as far as the screen has room)\n"
-            "  --fullscreen  start fullscreen\n"
-            "  --help        show this text and exit\n"
-            "  --version     show the version and exit\n";
+            "  --scale N         show the scene N times enlarged, N from 1 to 4 (default: the scale\n"
+            "                    the desktop asks for, as far as the screen has room)\n"
+            "  --fullscreen      start fullscreen\n"
+            "  --record SESSION  play as usual and write everything the game is given into the\n"
+            "                    file SESSION, to attach to a bug report\n"
+            "  --play SESSION    show a recorded session at its pace (the keys and the mouse do\n"
+            "                    not reach the game), then say whether it stayed in step\n"
+            "  --help            show this text and exit\n"
+            "  --version         show the version and exit\n";
     return a;
   }
   for (size_t i = 0; i < args.size(); ++i) {
@@ -52,6 +57,9 @@ CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args) {
       a.scale = ScaleNumber(args[++i]);
     } else if (arg.rfind("--scale=", 0) == 0 && !a.scale && ScaleNumber(arg.substr(8))) {
       a.scale = ScaleNumber(arg.substr(8));
+    } else if ((arg == "--record" || arg == "--play") && a.record.empty() && a.playback.empty() &&
+               i + 1 < args.size() && !args[i + 1].empty()) {
+      (arg == "--record" ? a.record : a.playback) = args[++i];
     } else {
       return Usage();
     }

@@ -384,4 +384,27 @@ std::vector<std::string> ScriptRunner::Notes() const {
   return notes;
 }
 
+int TellVerdict(const ScriptRunner& runner, std::ostream& err, const std::string& prefix) {
+  for (const std::string& note : runner.Notes()) err << prefix << note << "\n";
+  const std::string matched = std::to_string(runner.checksMatched()) + " checkpoints matched, up to " +
+                              std::to_string(runner.lastCheckAt()) + " ms";
+  switch (runner.outcome()) {
+    case ScriptRunner::Outcome::Finished:
+      err << prefix << "in step: " << matched << "\n";
+      return 0;
+    case ScriptRunner::Outcome::Running:
+      err << prefix << "in step until the playback was stopped: " << matched << "\n";
+      return 0;
+    case ScriptRunner::Outcome::OutOfStep:
+      err << prefix << runner.message() << "\n";
+      return 1;
+    case ScriptRunner::Outcome::Cut:
+      err << prefix << runner.message() << "; " << matched << "\n";
+      return 2;
+    default:
+      err << prefix << runner.message() << "\n";
+      return 2;
+  }
+}
+
 }  // namespace kl

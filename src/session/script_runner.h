@@ -9,6 +9,7 @@
 #include <istream>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -98,5 +99,10 @@ class ScriptRunner {
   int checks_ = 0;
   int64_t lastCheckAt_ = 0;
 };
+
+// What a playback of a session tells at its end, on `err` after `prefix` ("kladivo-replay: "):
+// the notes, then the verdict. Returns the exit status: 0 in step (also a playback stopped
+// early, every checkpoint up to there matched), 1 out of step, 2 a bad or cut file.
+int TellVerdict(const ScriptRunner& runner, std::ostream& err, const std::string& prefix);
 
 }  // namespace kl

@@ -1,5 +1,5 @@
 // The program's arguments: --help and --version answer; --scale N and --fullscreen say how the
-// window shows the scene; anything else is a usage error.
+// window shows the scene; --record and --play take a session file; anything else is a usage error.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,8 @@
 namespace kl {
 namespace {
 
-constexpr const char* kUsageLine = "usage: kladivo [--scale N] [--fullscreen] | --help | --version\n";
+constexpr const char* kUsageLine =
+    "usage: kladivo [--scale N] [--fullscreen] [--record SESSION | --play SESSION] | --help | --version\n";
 
 TEST(CommandLine, ScaleAndFullscreenPlayTheGameShownSo) {
   const struct {
@@ -32,6 +33,18 @@ TEST(CommandLine, ScaleAndFullscreenPlayTheGameShownSo) {
     EXPECT_EQ(a.fullscreen, c.fullscreen) << c.args[0];
     EXPECT_TRUE(a.out.empty() && a.err.empty()) << c.args[0];
   }
+}
+
+TEST(CommandLine, RecordAndPlayTakeTheSessionFileAndStartTheGame) {
+  const CommandLineAnswer r = ReadCommandLine({"--record", "bug.session", "--scale", "2"});
+  EXPECT_TRUE(r.play);
+  EXPECT_EQ(r.record, "bug.session");
+  EXPECT_EQ(r.scale, 2);
+  EXPECT_TRUE(r.playback.empty());
+  const CommandLineAnswer p = ReadCommandLine({"--play", "--version"});  // a file of that name
+  EXPECT_TRUE(p.play);
+  EXPECT_EQ(p.playback, "--version");
+  EXPECT_TRUE(p.record.empty());
 }
 
 TEST(CommandLine, NoArgumentsPlaysTheGame) {
@@ -83,7 +96,15 @@ TEST(CommandLine, AnythingElseIsAOneLineUsageOnStandardErrorWithStatus2) {
       {"--scale", "2", "--help"},
       {"--fullscreen", "--version"},
       {"--fullscreen=1"},
-      {"--scale", "2", "map.jpg"}};
+      {"--scale", "2", "map.jpg"},
+      // A session is named after --record or --play, one of the two, once.
+      {"--record"},
+      {"--play"},
+      {"--record", ""},
+      {"--play", "a", "b"},
+      {"--record", "a", "--play", "b"},
+      {"--record", "a", "--record", "b"},
+      {"--replay", "a"}};
   for (const auto& args : cases) {
     const CommandLineAnswer a = ReadCommandLine(args);
     const std::string shown = args.empty() ? "" : args[0] + (args.size() > 1 ? " " + args[1] : "");

@@ -108,19 +108,7 @@ int RunReplay(std::istream& script, std::ostream& out, std::ostream& err, const 
   // A session ends with the state it came to and the verdict.
   out << DumpState(form).dump() << "\n";
   out.flush();
-  for (const std::string& note : runner.Notes()) err << name << note << "\n";
-  const std::string matched = std::to_string(runner.checksMatched()) + " checkpoints matched, up to " +
-                              std::to_string(runner.lastCheckAt()) + " ms";
-  if (outcome == ScriptRunner::Outcome::OutOfStep) {
-    err << name << runner.message() << "\n";
-    return 1;
-  }
-  if (outcome == ScriptRunner::Outcome::Cut) {
-    err << name << runner.message() << "; " << matched << "\n";
-    return 2;
-  }
-  err << name << "in step: " << matched << "\n";
-  return 0;
+  return TellVerdict(runner, err, name);
 }
 
 }  // namespace kl

@@ -79,11 +79,14 @@ void EventLoop::Run() {
       exposed_ = true;
     }
     // 3. The ticks due by now; periods missed meanwhile are skipped by the timers themselves.
-    const auto due = game_.NextDue();
-    if (due && *due <= now) {
+    //    A session played back delivers its own ticks and input instead, each at its time.
+    if (playback_) {
+      if (!PlayDueLines(now)) quit_ = true;
+    } else if (const auto due = game_.NextDue(); due && *due <= now) {
       game_.RunDueTimers(now);
       dirty_ = true;
     }
+    if (recorder_) recorder_->Flush();
     // 4. A new frame if anything may have moved, at most one per refresh of the display: the
     //    ticks in between still run, each at its own time, and the frame shows where they led.
     //    While the frame before is still on its way, this one waits; that present's end wakes us.
@@ -97,7 +100,8 @@ void EventLoop::Run() {
     //    next frame if one is waiting, or the next event.
     Clock::time_point wake = frameWaits ? wall + std::chrono::milliseconds(kRefreshMs)
                                         : lastShownAt_ + std::chrono::milliseconds(kRefreshMs);
-    if (const auto next = game_.NextWake(kTickSlackMs)) wake = std::min(wake, clock_.At(*next));
+    if (const auto next = playback_ ? playback_->NextAt() : game_.NextWake(kTickSlackMs))
+      wake = std::min(wake, clock_.At(*next));
     if ((dirty_ || exposed_) && !frameWaits) wake = std::min(wake, nextFrameAt_);
     if (!frameSettled_) wake = std::min(wake, Clock::now() + std::chrono::milliseconds(10));
     WaitUntil(wake);
@@ -105,6 +109,15 @@ void EventLoop::Run() {
   // The frame on its way arrives before the window goes.
   handOff_.Stop();
   TakePresentEnd();
+}
+
+bool EventLoop::PlayDueLines(int64_t now) {
+  for (;;) {
+    const auto at = playback_->NextAt();
+    if (at && *at > now) return true;
+    dirty_ = true;
+    if (playback_->Step() != ScriptRunner::Outcome::Running) return false;
+  }
 }
 
 void EventLoop::WaitUntil(Clock::time_point wake) {
@@ -134,7 +147,12 @@ void EventLoop::Handle(const SDL_Event& e) {
         break;
       }
       // Auto-repeats included: each is one more key-down for the game.
-      game_.KeyDown(VirtualKeyFor(e.key.keysym.sym, e.key.keysym.mod));
+      if (playback_) break;
+      {
+        const uint16_t key = VirtualKeyFor(e.key.keysym.sym, e.key.keysym.mod);
+        if (recorder_) recorder_->KeyDown(key);
+        game_.KeyDown(key);
+      }
       dirty_ = true;
       break;
     case SDL_MOUSEMOTION: {
@@ -144,19 +162,24 @@ void EventLoop::Handle(const SDL_Event& e) {
       pointerInside_ = true;
       pointerX_ = view.SceneX(e.motion.x);
       pointerY_ = view.SceneY(e.motion.y);
+      if (playback_) break;
+      if (recorder_) recorder_->MouseMove(pointerX_, pointerY_);
       game_.MouseMove(pointerX_, pointerY_);
       dirty_ = true;
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.windowID != window_.Id()) break;
+      if (e.button.windowID != window_.Id() || playback_) break;
       const SceneView view = window_.View();
       const int32_t x = view.SceneX(e.button.x), y = view.SceneY(e.button.y);
+      const bool left = e.button.button == SDL_BUTTON_LEFT;
       if (e.type == SDL_MOUSEBUTTONDOWN) {
-        game_.MousePress(x, y, e.button.button == SDL_BUTTON_LEFT);
+        if (recorder_) recorder_->MousePress(x, y, left);
+        game_.MousePress(x, y, left);
       } else {
-        game_.MouseRelease(x, y, e.button.button == SDL_BUTTON_LEFT);
+        if (recorder_) recorder_->MouseRelease(x, y, left);
+        game_.MouseRelease(x, y, left);
       }
       dirty_ = true;
       break;

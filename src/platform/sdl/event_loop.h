@@ -15,6 +15,8 @@
 #include "platform/sdl/scene_snapshot.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window.h"
+#include "session/script_runner.h"
+#include "session/session_recorder.h"
 
 namespace kl {
 
@@ -61,6 +63,11 @@ class EventLoop {
   const FrameStats& Stats() const { return stats_; }
   // Takes each frame's compose and present times (off by default: the loop reads no clock for them).
   void Measure(bool on);
+  // Writes into `recorder` everything the loop delivers to the game (kladivo --record).
+  void Record(SessionRecorder* recorder) { recorder_ = recorder; }
+  // Delivers the lines of a recorded session at their times instead of the player's keys and
+  // mouse and the game's own ticks (kladivo --play); the loop ends with the session.
+  void Play(ScriptRunner* session) { playback_ = session; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -71,6 +78,8 @@ class EventLoop {
   void UpdateCursor();
   // F11 or Alt+Enter: the window's own keys, which the game never sees.
   void ToggleFullscreen();
+  // The session's lines due by `now`; false once the session is over.
+  bool PlayDueLines(int64_t now);
   // Waits until `wake` or the next event, reading the display's events into SDL's queue.
   void WaitUntil(Clock::time_point wake);
 
@@ -90,6 +99,8 @@ class EventLoop {
   Clock::duration framePeriod_{};
   Clock::time_point nextFrameAt_{}, lastShownAt_{};
   bool frameSettled_ = false;
+  SessionRecorder* recorder_ = nullptr;
+  ScriptRunner* playback_ = nullptr;
   uint32_t outerSizeSets_;  // the game's outer-size requests the window has followed
   FrameStats stats_;
   bool measure_ = false;

@@ -1,4 +1,6 @@
 // kladivo: the game in its desktop window. Start-up, the loop, and the end that silences the sound.
+// With --record SESSION it writes what the loop delivers to the game into SESSION as it plays;
+// with --play SESSION it shows a recorded session and says whether it stayed in step.
 //
 // Environment switches, for tests only (the game has no settings but how its window shows the scene):
 //   KLADIVO_TEST_SEED=N     every level set-up seeds the placement with N instead of the clock,
@@ -10,8 +12,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +31,8 @@
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_video_start.h"
 #include "platform/sdl/sdl_window.h"
+#include "session/script_runner.h"
+#include "session/session_recorder.h"
 #include "toolkit/error_report.h"
 
 namespace {
@@ -101,6 +109,23 @@ int main(int argc, char** argv) {
     std::cerr << answer.err << std::flush;
     return answer.status;
   }
+  // The session files open before any window: a file that cannot be had ends the start at once.
+  std::ofstream recordTo;
+  if (!answer.record.empty()) {
+    recordTo.open(answer.record, std::ios::binary | std::ios::trunc);
+    if (!recordTo) {
+      std::cerr << "kladivo: cannot write the session " << answer.record << ": " << std::strerror(errno) << std::endl;
+      return 2;
+    }
+  }
+  std::ifstream playFrom;
+  if (!answer.playback.empty()) {
+    playFrom.open(answer.playback, std::ios::binary);
+    if (!playFrom) {
+      std::cerr << "kladivo: cannot read the session " << answer.playback << ": " << std::strerror(errno) << std::endl;
+      return 2;
+    }
+  }
   // Wayland ties the window to the installed menu entry (and its icon) by this name.
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kl::kAppId, 0);
   // A click that activates the window still reaches the map, as on the desktop the game was made for.
@@ -141,22 +166,50 @@ int main(int argc, char** argv) {
       kl::LoopClock clock;
       clock.Start();
       kl::SdlMessageBoxes boxes(window.window());
-      kl::ErrorReporter reporter(kl::BoxTitle(argv[0]), &boxes, &std::cerr);
+      // A session played back closes its boxes by its own lines: the errors go to the log only.
+      kl::ErrorReporter reporter(kl::BoxTitle(argv[0]), playFrom.is_open() ? nullptr : &boxes, &std::cerr);
       boxes.onClosed = [&reporter, &clock] { reporter.BoxClosed(clock.Now()); };
       {
         const kl::DiskFiles files;
         kl::Game game(*audio, files, reporter, &text);
-        ApplyTestSeed(game);
-        game.Create();
-        window.ShowFitted();
-        if (wayland) FollowOutputScale(window, asked, shape);
-        if (answer.fullscreen) window.ToggleFullscreen();
-        boxes.OwnerShown();
-        kl::EventLoop loop(game, window, boxes, clock, window.PresentsFromAnyThread());
-        const bool stats = std::getenv("KLADIVO_FRAME_STATS") != nullptr;
-        loop.Measure(stats);
-        loop.Run();
-        if (stats) PrintFrameStats(loop.Stats(), game.TimerStatistics());
+        std::optional<kl::ScriptRunner> playback;
+        if (playFrom.is_open()) {
+          playback.emplace(game, playFrom);
+          if (!playback->IsSession()) {
+            const bool bad = playback->Step() == kl::ScriptRunner::Outcome::BadLine;
+            std::cerr << "kladivo: " << answer.playback << ": "
+                      << (bad ? playback->message() : "not a session: its first line is no session header")
+                      << std::endl;
+            status = 2;
+          }
+        } else {
+          ApplyTestSeed(game);
+        }
+        if (status == 0) {
+          game.Create();
+          std::optional<kl::SessionRecorder> recorder;
+          if (recordTo.is_open()) recorder.emplace(game, recordTo);
+          window.ShowFitted();
+          if (wayland) FollowOutputScale(window, asked, shape);
+          if (answer.fullscreen) window.ToggleFullscreen();
+          boxes.OwnerShown();
+          kl::EventLoop loop(game, window, boxes, clock, window.PresentsFromAnyThread());
+          const bool stats = std::getenv("KLADIVO_FRAME_STATS") != nullptr;
+          loop.Measure(stats);
+          if (recorder) loop.Record(&*recorder);
+          if (playback) loop.Play(&*playback);
+          // Closing the window, SIGINT and SIGTERM all end the loop (SDL turns the signals into a quit).
+          loop.Run();
+          if (recorder) {
+            recorder->End();
+            if (!recorder->ok()) {
+              std::cerr << "kladivo: the session " << answer.record << " could not be written whole" << std::endl;
+              status = 1;
+            }
+          }
+          if (playback) status = kl::TellVerdict(*playback, std::cerr, "kladivo: ");
+          if (stats) PrintFrameStats(loop.Stats(), game.TimerStatistics());
+        }
         // Closing the window ends every sound still playing.
         audio->CloseAll();
       }
