@@ -3,14 +3,17 @@
 # the least any software-drawn SDL2 game here costs), and prints one table.
 #
 # Usage: bench/run.sh BUILD_DIR [--check]
-#   full mode (for people, about 7 minutes): 60 s of level 1 with a fixed key pattern, quiet and
-#     then with two busy processes beside it; idle on the map at start and after a level, with
-#     how often the game wakes; ten starts; the floor program under the same loads, and idle;
-#     five replays of a 5-minute play in kladivo-replay.
+#   full mode (for people, about 9 minutes): 60 s of level 1 with a fixed key pattern, quiet and
+#     then with two busy processes beside it, each also with the game recording a session
+#     (--record); idle on the map at start and after a level, with how often the game wakes; ten
+#     starts; the floor program under the same loads, and idle; five replays of a 5-minute play
+#     in kladivo-replay.
 #   --check (for the test suite, about 20 s): every step for a few seconds, only to show that the
 #     benchmark works; its figures mean nothing and nothing is asserted about them.
-# Writes the table to stdout and to BUILD_DIR/bench/table.txt, the raw figures to BUILD_DIR/bench/figures.txt;
-# a full run also writes the table into docs/PERFORMANCE.md (its bench block), ready to commit.
+# Writes the table to stdout and to BUILD_DIR/bench/table.txt, the raw figures to BUILD_DIR/bench/figures.txt,
+# and the sessions recorded to BUILD_DIR/bench/*.session (each is played back headless: in step or not
+# is a figure of the table); a full run also writes the table into docs/PERFORMANCE.md (its bench
+# block), ready to commit.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ $# -lt 1 || $# -gt 2 || ( $# -eq 2 && "$2" != "--check" ) ]]; then
@@ -165,12 +168,18 @@ click_scene() {
 }
 
 # One measured play of level 1: CPU of the game and of the X server over the play only. With
-# SCALE and PLACE the game runs with the further arguments and is clicked at that scale.
+# SCALE and PLACE the game runs with the further arguments and is clicked at that scale. A label
+# ending in "_rec" has the game write a session meanwhile (--record): its size and whether it
+# plays back in step are figures too.
 measure_play() {
-  local label=$1 scale=${2:-1} place=${3:-corner} log="$work/play-$1.log" run0
+  local label=$1 scale=${2:-1} place=${3:-corner} log="$work/play-$1.log" run0 session="$work/$1.session"
   shift $(($# < 3 ? $# : 3))
   run0=$(now_s)
-  start_prog "$log" 263 "$build/kladivo" "$@"
+  if [[ "$label" == *_rec ]]; then
+    start_prog "$log" 263 "$build/kladivo" --record "$session" "$@"
+  else
+    start_prog "$log" 263 "$build/kladivo" "$@"
+  fi
   local game=$prog_pid
   wait_window Form1 || return 1
   sleep 1.2
@@ -186,6 +195,14 @@ measure_play() {
   note "$label.cpu" "$(awk "BEGIN { print ($g1 - $g0) * 100 / ($t1 - $t0) }")"
   note "$label.xcpu" "$(awk "BEGIN { print ($x1 - $x0) * 100 / ($t1 - $t0) }")"
   sed -n "s/^kladivo-stats /$label./p" "$log" >>"$results"
+  if [[ -f "$session" ]]; then
+    mkdir -p "$build/bench"
+    cp "$session" "$build/bench/"
+    note "$label.session_kb_per_min" "$(awk "BEGIN { print $(stat -c %s "$session") / 1024 / ($(now_s) - $run0) * 60 }")"
+    local in_step=0
+    (cd "$build/game" && "$build/kladivo-replay" "$session" >/dev/null 2>"$work/$label.replay") && in_step=1
+    note "$label.session_in_step" "$in_step"
+  fi
 }
 
 measure_floor() {
@@ -288,9 +305,11 @@ else
   measure_idle idle_after || failed=1
 fi
 measure_play quiet || failed=1
+measure_play quiet_rec || failed=1
 measure_floor floor_quiet || failed=1
 start_busy
 measure_play busy || failed=1
+measure_play busy_rec || failed=1
 measure_floor floor_busy || failed=1
 stop_busy
 

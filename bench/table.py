@@ -78,6 +78,15 @@ def main():
         g("floor_busy", "cpu"))
     row("CPU % of a core, X server", g("quiet", "xcpu"), g("floor_quiet", "xcpu"), g("busy", "xcpu"),
         g("floor_busy", "xcpu"))
+    # The same play with the game writing a session (--record).
+    row("CPU % of a core, program recording a session", g("quiet_rec", "cpu"), None, g("busy_rec", "cpu"), None,
+        ratio=False)
+    row("recording's CPU over the play without", ratio_of(g("quiet_rec", "cpu"), g("quiet", "cpu")), None,
+        ratio_of(g("busy_rec", "cpu"), g("busy", "cpu")), None, 2, ratio=False)
+    row("session KB per minute of play", g("quiet_rec", "session_kb_per_min"), None,
+        g("busy_rec", "session_kb_per_min"), None, 0, ratio=False)
+    row("session plays back in step (1 yes, 0 no)", g("quiet_rec", "session_in_step"), None,
+        g("busy_rec", "session_in_step"), None, 0, ratio=False)
 
     def per_s(label, what):
         n, s = g(label, "frames", what), g(label, "run_s")
@@ -154,6 +163,10 @@ def show(head, rows):
     print("|" + "|".join("-" * (w + 2) if i == 0 else "-" * (w + 1) + ":" for i, w in enumerate(widths)) + "|")
     for r in rows:
         print(line(r))
+
+
+def ratio_of(a, b):
+    return a / b if isinstance(a, (int, float)) and isinstance(b, (int, float)) and b else None
 
 
 def get(f, label, *keys):

@@ -30,6 +30,10 @@ CASES = [
      {"play: CPU % of a core, program": ["4.0", "5.0", "1.25", "-", "-"],
       "play: frames shown per second": ["-", "60.0", "-", "-", "-"],
       "play: fewest ticks / nominal of the six timers": ["0.9900", "0.9500", "0.96", "-", "-"]}),
+    ("recording: the play without it missing", "quiet_rec.cpu 5\nbusy_rec.cpu 4\nbusy.cpu 3.2\nquiet_rec.session_in_step 1\n",
+     {"CPU % of a core, program recording a session": ["5.0", "-", "-", "4.0", "-", "-"],
+      "recording's CPU over the play without": ["-", "-", "-", "1.25", "-", "-"],
+      "session plays back in step (1 yes, 0 no)": ["1", "-", "-", "-", "-", "-"]}),
     ("starts, one of them garbled", "game.start_ms 100\ngame.start_ms abc\ngame.start_ms 140\n",
      {"start to first frame (game: the map), median ms": ["120"] + ["-"] * 5}),
     ("replays, one cut off", "replay.times_real 2100\nreplay.times_real\nreplay.times_real 2500\n"

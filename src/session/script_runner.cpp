@@ -1,6 +1,7 @@
 // The commands of a script and of a session, and a session's checks.
 #include "session/script_runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -330,14 +331,24 @@ void ScriptRunner::RunCheck(const Command& c) {
   const std::vector<StateField> state = ReadState(form_);
   if (stateNames_.empty())
     for (const StateField& f : state) stateNames_.push_back(f.name);
+  std::string unknown;
   for (size_t i = 2; i < w.size(); ++i) {
     const auto eq = w[i].find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == w[i].size())
+      throw LineError{"not a NAME=VALUE of the state: " + Printable(w[i])};
     const std::string name = w[i].substr(0, eq);
-    bool known = false;
-    for (const std::string& n : stateNames_) known = known || n == name;
-    if (eq == std::string::npos || eq + 1 == w[i].size() || !known)
-      throw LineError{"not a value of the state: " + Printable(w[i])};
+    if (std::find(stateNames_.begin(), stateNames_.end(), name) == stateNames_.end()) {
+      unknown += " " + Printable(name) + ";";
+      continue;
+    }
     expected_[name] = w[i].substr(eq + 1);
+  }
+  // Another version of the game keeps other values: the playback cannot be in step with it.
+  if (!unknown.empty()) {
+    unknown.pop_back();
+    Fail(Outcome::OutOfStep, "out of step at the checkpoint of " + std::to_string(game_.Now()) + " ms (" + Where() +
+                                 "): the recording holds values this game has none of:" + unknown);
+    return;
   }
   // The recorded values must add up to the recorded digest: else the line itself is damaged.
   if (expected_.size() == stateNames_.size()) {
@@ -365,8 +376,14 @@ void ScriptRunner::RunCheck(const Command& c) {
     if (++count <= 12) differ += "\n  " + f.name + ": recorded " + e->second + ", played " + f.Token();
   }
   if (count > 12) differ += "\n  and " + std::to_string(count - 12) + " more";
+  std::string missing;
+  for (const StateField& f : state)
+    if (!expected_.count(f.name)) missing += " " + f.name + ";";
+  if (!missing.empty()) missing.pop_back();
   std::string m = "out of step at the checkpoint of " + std::to_string(game_.Now()) + " ms (" + Where() + ")";
-  m += count ? ":" + differ : ": the state's digest differs";
+  m += count             ? ":" + differ
+       : missing.empty() ? ": the state's digest differs"
+                         : ": this game has values the recording never gave:" + missing;
   if (!firstDivergence_.empty()) m += "\n  first event that did not fit: " + firstDivergence_;
   Fail(Outcome::OutOfStep, m);
 }

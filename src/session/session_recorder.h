@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "toolkit/timer.h"
 
 namespace kl {
 

@@ -1,4 +1,5 @@
-// Damaged session files: each kind is named with its line, and nothing after it runs.
+// Damaged session files: each kind is named with its line, and nothing after it runs; a session
+// of another version of the game is out of step from its first checkpoint.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +94,11 @@ TEST(DamagedSessions, EachKindIsNamedWithItsLine) {
        [](auto& d) { return static_cast<int>(std::count(d.begin(), d.end(), '\n')); }},
       {"a second header", [](std::string s) { return Replace(s, "\n@0 ", "\nsession 1 kladivo 1.0.0\n@0 "); }, 2,
        "a second session header", [](auto& d) { return LineOf(d.substr(1), "session 1"); }},
+      // Not damaged: made by a game that keeps another set of values.
+      {"a value of another version",
+       [](std::string s) { return Replace(s, "GameState.OnWall=", "GameState.OnTheWall="); }, 1,
+       "the recording holds values this game has none of: GameState.OnTheWall",
+       [](auto& d) { return LineOf(d, "OnTheWall"); }},
       {"a timer that is none", [](std::string s) { return Replace(s, " tick ", " tick Cas "); }, 2, "not a timer: Cas",
        [](auto& d) { return LineOf(d, "Cas"); }},
   };
@@ -105,7 +111,8 @@ TEST(DamagedSessions, EachKindIsNamedWithItsLine) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     if (c.line) {
-      EXPECT_NE(r.err.find(" line " + std::to_string(c.line(damaged)) + ":"), std::string::npos) << r.err;
+      const std::string line = " line " + std::to_string(c.line(damaged));
+      EXPECT_TRUE(r.err.find(line + ":") != std::string::npos || r.err.find(line + ")") != std::string::npos) << r.err;
     }
   }
 }
