@@ -33,7 +33,7 @@ int LineOf(const std::string& session, const std::string& text) {
   return at == std::string::npos ? -1 : 1 + static_cast<int>(std::count(session.begin(), session.begin() + at, '\n'));
 }
 
-struct Damage {
+struct SessionDamage {
   const char* name;
   std::function<std::string(std::string)> damage;
   int status;
@@ -58,7 +58,7 @@ std::string SwapTwoTimes(std::string s) {
 }
 
 TEST(DamagedSessions, EachKindIsNamedWithItsLine) {
-  const std::vector<Damage> cases = {
+  const std::vector<SessionDamage> cases = {
       {"empty", [](std::string) { return std::string(); }, 2, "the file is empty", [](auto&) { return 1; }},
       {"cut after a line", [](std::string s) { return s.substr(0, s.rfind("\n@", s.rfind(" check ")) + 1); }, 2,
        "stops here without its end line",
@@ -103,7 +103,7 @@ TEST(DamagedSessions, EachKindIsNamedWithItsLine) {
        [](auto& d) { return LineOf(d, "Cas"); }},
   };
   ASSERT_EQ(Replay(ShortSession()).status, 0);
-  for (const Damage& c : cases) {
+  for (const SessionDamage& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string damaged = c.damage(ShortSession());
     ASSERT_NE(damaged, ShortSession());
