@@ -41,8 +41,8 @@ for target in "${targets[@]}"; do
   mkdir -p "$seeds" "$corpus"
   if [[ $target == session ]]; then
     # The first lines after the header of each recorded session (the fuzzer puts a header first).
-    for f in tests/sessions/*.session; do
-      [[ -f $f ]] && sed -n '2,120p' "$f" >"$seeds/$(basename "$f")"
+    for f in tests/sessions/*.session.gz; do
+      [[ -f $f ]] && gzip -dc "$f" | sed -n '2,120p' >"$seeds/$(basename "$f" .gz)"
     done
     printf '@5 tick SkokTimer\n@6 key 68\n@7 press 250 200 left\n@8 release 250 200 left\n@9 end\n' >"$seeds/small"
     echo "== Fuzzing $target for $seconds s"

@@ -14,6 +14,7 @@ import install
 import pictures as PX
 import plan as P
 import screens
+import sessions
 import wayland_session
 from level_1 import case_map_and_level_1
 from player import Player
@@ -87,8 +88,13 @@ class Context:
         # A game left from a failed case would sit over the new one's window.
         for g in self.games:
             g.stop()
+        # The build's game records its session, which is played back headless after the case.
+        session = None if binary else sessions.session_path(self, name)
+        if session:
+            args = list(args) + ["--record", session]
         binary = binary or os.path.join(self.build, "kladivo")
         g = Game(binary, folder or self.files, self.work, name, self.pidfile, seed, audio, args)
+        g.session, g.session_checked = session, False
         self.games.append(g)
         self.current = g
         # A start gets one chance: a window that never shows, or a game that ends (or refuses to
@@ -269,7 +275,9 @@ def main():
         ap.error("needs " + ", ".join("--" + n for n in missing))
     ctx = Context(args)
     t0 = time.monotonic()
-    for case in LANES[args.lane] if args.lane else CASES:
+    cases = LANES[args.lane] if args.lane else CASES
+    # The cases that play only for tests/sessions/record.sh run when named.
+    for case in cases + ([c for c in sessions.CASES if c not in cases] if args.only else []):
         if args.only and args.only not in case.__name__:
             continue
         print("== %s" % case.__name__[5:].replace("_", " "), flush=True)
@@ -280,6 +288,7 @@ def main():
             ctx.r.check("%s ran to its end" % case.__name__[5:], False, "%s\n%s" % (e, traceback.format_exc()))
         finally:
             ctx.stop_all()
+            sessions.check_recordings(ctx)
             print("   (%.1f s)" % (time.monotonic() - case_t0), flush=True)
     print("(%.0f s)" % (time.monotonic() - t0))
     print("%d passed, %d failed" % (ctx.r.passed, ctx.r.failed))
