@@ -113,7 +113,7 @@ stage_sanitize() {
   (cd build-sanitize && ctest --output-on-failure -j"$jobs")
 }
 stage_fuzz() {
-  phase "Fuzzing the picture decoders, 20 s a target"
+  phase "Fuzzing the picture decoders and the session reader, 20 s a target"
   scripts/fuzz.sh 20
 }
 stage_e2e() {
