@@ -111,6 +111,34 @@ TEST(PresentHandOff, WhileAPresentIsInFlightNoFrameIsWrittenAndItsEndWakesTheLoo
   EXPECT_EQ(handOff.Last().count, 2u);
 }
 
+// The loop reads the display's events only between presents: its wait for the present's end
+// gives up at the loop's next wake, saying so, and is over at once when nothing is in flight.
+TEST(PresentHandOff, AWaitForThePresentsEndEndsAtItsEndOrAtTheDeadline) {
+  Gate gate;
+  PresentHandOff handOff(
+      [&](const std::vector<Area>&) {
+        gate.Enter();
+        return true;
+      },
+      nullptr, true);
+  const auto past = std::chrono::steady_clock::now() - 1s;
+  EXPECT_TRUE(handOff.WaitIdleUntil(past)) << "nothing in flight, yet the wait said otherwise";
+
+  ASSERT_TRUE(handOff.Offer([] { return kOnePart; }));
+  gate.WaitEntered();
+  EXPECT_FALSE(handOff.WaitIdleUntil(past));
+  EXPECT_FALSE(handOff.WaitIdleUntil(std::chrono::steady_clock::now() + 20ms)) << "ended with the present held";
+
+  std::thread opener([&] {
+    std::this_thread::sleep_for(20ms);
+    gate.Open();
+  });
+  EXPECT_TRUE(handOff.WaitIdleUntil(std::chrono::steady_clock::now() + 60s))
+      << "the present's end did not end the wait";
+  EXPECT_EQ(handOff.Last().count, 1u);
+  opener.join();
+}
+
 // The loop's way, many times over against a display of random speed: each frame the loop has is
 // offered; a refused one waits for the wake and is offered again, by then perhaps a later frame.
 TEST(PresentHandOff, UnderLoadOnePresentAtATimeAndTheLatestFrameWins) {

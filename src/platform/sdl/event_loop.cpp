@@ -58,6 +58,12 @@ void EventLoop::Run() {
   while (!quit_) {
     // 1. Every pending event: keys, mouse, the windows' own events, the box's. The wait at the
     //    end of the pass read them from the display into SDL's queue.
+    //    When the last wait ended before a present did, they are read now, before another
+    //    present can begin: however slow the display, the player's input is never left unread.
+    if (unread_ && handOff_.Idle()) {
+      unread_ = false;
+      SDL_PumpEvents();
+    }
     SDL_Event e;
     while (!quit_ && TakeQueued(e)) Handle(e);
     if (quit_) break;
@@ -122,6 +128,14 @@ bool EventLoop::PlayDueLines(int64_t now) {
 
 void EventLoop::WaitUntil(Clock::time_point wake) {
   ++stats_.passes;
+  // SDL learns the window's new size as it reads the display's events, and a present in flight
+  // cuts its parts to that size as it sends them: a window made smaller meanwhile (a player's
+  // drag, the window manager's late answer to a fullscreen start) would leave it sending parts
+  // of negative size, which the X server refuses and Xlib answers by ending the program. So the
+  // display's events are read only between presents: first the present on its way ends (or the
+  // wake comes first, and the pass ends without reading them).
+  unread_ = !handOff_.WaitIdleUntil(wake);
+  if (unread_) return;
   const auto left = wake - Clock::now();
   if (left <= Clock::duration::zero()) {
     // Nothing to wait for: the display's events are still read, once a pass.

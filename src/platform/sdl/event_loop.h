@@ -94,6 +94,7 @@ class EventLoop {
   bool quit_ = false;
   bool dirty_ = true;    // something ran that may have changed the scene
   bool exposed_ = true;  // the whole frame must be composed and sent again
+  bool unread_ = false;  // the last wait ended with a present in flight: the display's events wait
   bool pointerInside_ = false;
   int pointerX_ = 0, pointerY_ = 0;
   Clock::duration framePeriod_{};

@@ -22,6 +22,11 @@ void PresentHandOff::WaitIdle() {
   ended_.wait(lock, [this] { return !inFlight_; });
 }
 
+bool PresentHandOff::WaitIdleUntil(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return ended_.wait_until(lock, deadline, [this] { return !inFlight_; });
+}
+
 PresentHandOff::Outcome PresentHandOff::Last() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return last_;

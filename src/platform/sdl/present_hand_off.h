@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -65,6 +66,8 @@ class PresentHandOff {
   // Waits for the end of the present in flight, if any: for work on the windows that must not
   // meet a present (resizing, the surface made anew, other windows made or closed).
   void WaitIdle();
+  // The same, but no later than `deadline`: true when no present is in flight (any more).
+  bool WaitIdleUntil(std::chrono::steady_clock::time_point deadline);
   // The last present's end, read by the loop.
   Outcome Last() const;
   // Lets the present in flight end, then ends the thread. Safe to call more than once.
