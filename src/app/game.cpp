@@ -103,10 +103,10 @@ void Game::RunTimersUntil(int64_t t) {
   if (form_->timers.Now() < t) form_->timers.SetNow(t);
 }
 
-void Game::RunDueTimers(int64_t now) {
-  if (form_->timers.Now() < now) form_->timers.SetNow(now);
+void Game::RunDueTimers(int64_t now, int64_t slackMs) {
   // Each timer ticks at most once per call: a period missed while the loop was busy is skipped.
-  for (size_t guard = 0; guard < form_->timers.Timers().size() && form_->timers.DeliverOne(now); ++guard) {}
+  for (size_t guard = 0; guard < form_->timers.Timers().size() && form_->timers.ServeOne(now, slackMs); ++guard) {}
+  if (form_->timers.Now() < now) form_->timers.SetNow(now);
 }
 
 Cursor Game::CursorAt(int32_t x, int32_t y) {

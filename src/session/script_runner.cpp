@@ -286,9 +286,12 @@ void ScriptRunner::RunSessionHeader(const Command& c) {
     if (!recordedBy_.empty()) throw LineError{"a second session header"};
     if (w.size() != 4 || w[2] != "kladivo") throw LineError{"the header reads \"session FORMAT kladivo VERSION\""};
     const int64_t format = ParseInt(w[1], 0, INT32_MAX);
-    if (format != kSessionFormat)
-      throw LineError{"session format " + w[1] + " is not known: this kladivo reads format " +
-                      std::to_string(kSessionFormat)};
+    if (format < kOldestSessionFormat || format > kSessionFormat)
+      throw LineError{"session format " + w[1] + " is not known: this kladivo reads formats " +
+                      std::to_string(kOldestSessionFormat) + " to " + std::to_string(kSessionFormat)};
+    // Format 1 was recorded by a game whose timers, after a tick a period or more late, started
+    // their next period afresh from that tick.
+    form_.timers.SetLateTicks(format == 1 ? LateTicks::StartAfresh : LateTicks::KeepBeat);
     recordedBy_ = Printable(w[3]);
     return;
   }

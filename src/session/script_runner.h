@@ -19,8 +19,10 @@
 
 namespace kl {
 
-// The session format this game writes and reads.
-inline constexpr int kSessionFormat = 1;
+// The session format this game writes. It also reads format 1, written before a timer kept its
+// beat after a late tick: a recording in it is played back with the timers of its day.
+inline constexpr int kSessionFormat = 2;
+inline constexpr int kOldestSessionFormat = 1;
 // The latest time a line may name: about 31 years of play, far inside every counter.
 inline constexpr int64_t kLatestMs = 1'000'000'000'000;
 

@@ -50,14 +50,30 @@ std::optional<int64_t> TimerQueue::NextWake(int64_t slack) const {
   return wake;
 }
 
-bool TimerQueue::DeliverOne(int64_t upTo) {
+Timer* TimerQueue::FirstDue(int64_t upTo) const {
   Timer* first = nullptr;
   for (Timer* t : timers_) {
     auto d = t->Due();
     if (d && *d <= upTo && (!first || *d < first->due_)) first = t;
   }
+  return first;
+}
+
+bool TimerQueue::DeliverOne(int64_t upTo) {
+  Timer* first = FirstDue(upTo);
   if (!first) return false;
   if (first->due_ > now_) now_ = first->due_;
+  Deliver(*first);
+  return true;
+}
+
+bool TimerQueue::ServeOne(int64_t now, int64_t slack) {
+  Timer* first = FirstDue(now);
+  if (!first) return false;
+  const int64_t due = first->due_;
+  // Within the slack, and before its next period would be due: at its own time.
+  const int64_t at = now - due <= slack && due + first->interval_ > now ? due : now;
+  if (at > now_) now_ = at;
   Deliver(*first);
   return true;
 }
@@ -66,11 +82,17 @@ void TimerQueue::DeliverTick(Timer& t) { Deliver(t); }
 
 void TimerQueue::Deliver(Timer& t) {
   // Schedule the following period before the handler runs, so that a handler that changes the
-  // interval restarts the period from this moment. Periods already passed are not made up.
+  // interval restarts the period from this moment. Periods already passed are not made up: the
+  // next tick comes at the timer's first period boundary after now, so that timers whose ticks a
+  // busy moment made late keep their beat with the others.
   int64_t next = t.due_ + t.interval_;
-  if (next <= now_) {
+  if (next <= now_ && lateTicks_ == LateTicks::StartAfresh) {
     t.missed_ += static_cast<double>(now_ - t.due_) / t.interval_;
     next = now_ + t.interval_;
+  } else if (next <= now_) {
+    const int64_t passed = (now_ - t.due_) / t.interval_;
+    t.missed_ += static_cast<double>(passed);
+    next = t.due_ + (passed + 1) * static_cast<int64_t>(t.interval_);
   }
   t.due_ = next;
   ++t.ticks_;

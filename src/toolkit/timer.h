@@ -31,9 +31,10 @@ class Timer {
   // When the next tick falls due, if the timer runs.
   std::optional<int64_t> Due() const;
 
-  // Ticks delivered so far, and the periods (in fractions) lost while the loop was busy: a tick
-  // taken late by a period or more starts its next period afresh. Together they come to the
-  // ticks the timer would have given on an idle machine.
+  // Ticks delivered so far, and the periods lost while the loop was busy: a tick taken late by a
+  // period or more is one tick for all the periods that passed, and the timer keeps its beat (its
+  // next tick comes at the first of its own period boundaries after this one). Together they
+  // come to the ticks the timer would have given on an idle machine.
   uint64_t Ticks() const { return ticks_; }
   double MissedPeriods() const { return missed_; }
 
@@ -53,8 +54,15 @@ class Timer {
   double missed_ = 0;
 };
 
+// What a timer does after a tick that came a period or more late: keeps its own beat (the game
+// today), or starts its next period afresh from that tick (the game that recorded the sessions
+// of format 1).
+enum class LateTicks { KeepBeat, StartAfresh };
+
 class TimerQueue {
  public:
+  void SetLateTicks(LateTicks rule) { lateTicks_ = rule; }
+
   // Milliseconds since the window was created; the loop moves it forward.
   int64_t Now() const { return now_; }
   void SetNow(int64_t now) { now_ = now; }
@@ -70,6 +78,11 @@ class TimerQueue {
   // the clock is moved to max(now, due), the next period is scheduled (missed ones skipped)
   // and the handler runs. Returns false when no tick is due by then.
   bool DeliverOne(int64_t upTo);
+  // The real loop's delivery of the tick that falls due first by `now`, a loop that wakes up to
+  // `slack` ms after a due time to serve the ticks near it together: a tick served within the
+  // slack runs at its own due time, as if on time, so that a period its handler starts afresh
+  // keeps to the beat of the other timers; a tick the loop let fall further behind runs at `now`.
+  bool ServeOne(int64_t now, int64_t slack);
   // Delivers `t`'s tick now, scheduled as DeliverOne schedules it; for a session's playback, which
   // knows which ticks came. The caller checks first that the timer runs.
   void DeliverTick(Timer& t);
@@ -82,7 +95,9 @@ class TimerQueue {
 
  private:
   friend class Timer;
+  Timer* FirstDue(int64_t upTo) const;
   void Deliver(Timer& t);
+  LateTicks lateTicks_ = LateTicks::KeepBeat;
   int64_t now_ = 0;
   std::vector<Timer*> timers_;  // creation order
 };

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // With the header before them, the lines are a session's: a "wait" (which could make up days
   // of ticks) is refused, as a session names each of its ticks.
   const std::string text =
-      std::string("session 1 kladivo ") + kl::kVersion + "\n" + std::string(reinterpret_cast<const char*>(data), size);
+      std::string("session 2 kladivo ") + kl::kVersion + "\n" + std::string(reinterpret_cast<const char*>(data), size);
   static const kl::MemoryFiles noFiles;
   SilentAudio audio;
   kl::ErrorReporter reporter("kladivo", nullptr, nullptr);

@@ -74,8 +74,8 @@ TEST(DamagedSessions, EachKindIsNamedWithItsLine) {
              18);
        },
        2, "script line 1: unknown command: ?ELF???", [](auto&) { return 1; }},
-      {"wrong version", [](std::string s) { return Replace(s, "session 1 ", "session 7 "); }, 2,
-       "session format 7 is not known: this kladivo reads format 1", [](auto&) { return 1; }},
+      {"wrong version", [](std::string s) { return Replace(s, "session 2 ", "session 7 "); }, 2,
+       "session format 7 is not known: this kladivo reads formats 1 to 2", [](auto&) { return 1; }},
       {"line too long", [](std::string s) { return Replace(s, "\n@", "\n" + std::string(70000, 'x') + "\n@"); }, 2,
        "longer than 65536 characters", [](auto& d) { return LineOf(d, "xxx"); }},
       {"time out of range", [](std::string s) { return Replace(s, "\n@0 ", "\n@99999999999999999999 "); }, 2,
@@ -92,8 +92,8 @@ TEST(DamagedSessions, EachKindIsNamedWithItsLine) {
       {"a line after the end", [](std::string s) { return s + "@999999 key 68\n"; }, 2,
        "a line after the session's end",
        [](auto& d) { return static_cast<int>(std::count(d.begin(), d.end(), '\n')); }},
-      {"a second header", [](std::string s) { return Replace(s, "\n@0 ", "\nsession 1 kladivo 1.0.0\n@0 "); }, 2,
-       "a second session header", [](auto& d) { return LineOf(d.substr(1), "session 1"); }},
+      {"a second header", [](std::string s) { return Replace(s, "\n@0 ", "\nsession 2 kladivo 1.0.0\n@0 "); }, 2,
+       "a second session header", [](auto& d) { return LineOf(d.substr(1), "session 2"); }},
       // Not damaged: made by a game that keeps another set of values.
       {"a value of another version",
        [](std::string s) { return Replace(s, "GameState.OnWall=", "GameState.OnTheWall="); }, 1,

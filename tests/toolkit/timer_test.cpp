@@ -137,6 +137,7 @@ TEST(Timer, TicksDueWithinTheSlackAreServedInOneWakeInDueOrder) {
   EXPECT_EQ(c.q.NextDue(), 20) << "each keeps its own period";
 }
 
+// One late tick for all the periods that passed, and then the timer's own beat again.
 TEST(Timer, PeriodsMissedWhileTheLoopWasBusyAreNotMadeUp) {
   Clock c;
   c.Add("t", 10);
@@ -144,7 +145,37 @@ TEST(Timer, PeriodsMissedWhileTheLoopWasBusyAreNotMadeUp) {
   while (c.q.DeliverOne(95)) {}
   EXPECT_EQ(c.TimesOf("t"), (std::vector<int64_t>{95}));
   c.RunUntil(120);
-  EXPECT_EQ(c.TimesOf("t"), (std::vector<int64_t>{95, 105, 115}));
+  EXPECT_EQ(c.TimesOf("t"), (std::vector<int64_t>{95, 100, 110, 120}));
+}
+
+// The real loop wakes up to 2 ms after a due time to serve the ticks near it together. A tick
+// served within that slack runs at its own due time, so that a handler that starts its period
+// afresh keeps the beat; one the loop let fall further behind runs when it is served.
+TEST(Timer, ATickServedWithinTheSlackRunsAtItsOwnTime) {
+  const struct {
+    const char* what;
+    uint32_t interval;
+    int64_t servedAt;
+    int64_t ranAt;
+  } cases[] = {
+      {"on time", 10, 10, 10},
+      {"within the slack", 10, 12, 10},
+      {"just past the slack", 10, 13, 13},
+      {"within the slack but a period late", 2, 2 + 2, 4},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Clock c;
+    Timer& t = c.Add("t", k.interval);
+    int64_t ranAt = -1;
+    t.OnTimer = [&] {
+      ranAt = c.q.Now();
+      t.SetInterval(k.interval + 1);  // starts its period afresh, from the moment it runs at
+    };
+    while (c.q.ServeOne(k.servedAt, 2)) {}
+    EXPECT_EQ(ranAt, k.ranAt);
+    EXPECT_EQ(c.q.NextDue(), k.ranAt + k.interval + 1);
+  }
 }
 
 // The counts the benchmark reads: ticks given, and periods that passed without one.
@@ -158,7 +189,7 @@ TEST(Timer, CountsTicksAndThePeriodsALateLoopSkipped) {
       {"on time", 10, 10, 0},
       {"late by less than a period: nothing lost", 19, 10, 0},
       {"late by exactly one period", 20, 9, 1},
-      {"late by several periods and a half", 45, 6, 3.5},
+      {"late by several periods and a half", 45, 7, 3},
   };
   for (const auto& c : cases) {
     Clock clock;
