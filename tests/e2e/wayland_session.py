@@ -166,14 +166,15 @@ def build_input(ctx):
     return out
 
 
-def start(ctx, sway, name, folder=None):
+def start(ctx, sway, name, folder=None, args=()):
     """The game on sway's display, with no X display to fall back to."""
     saved = dict(os.environ)
     try:
         os.environ.pop("DISPLAY", None)
         os.environ.update({k: sway.env[k] for k in ("WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")})
         os.environ["SDL_VIDEODRIVER"] = "wayland"
-        game = Game(os.path.join(ctx.build, "kladivo"), folder or ctx.files, ctx.work, name, ctx.pidfile, SEED)
+        game = Game(os.path.join(ctx.build, "kladivo"), folder or ctx.files, ctx.work, name, ctx.pidfile, SEED,
+                    args=args)
     finally:
         os.environ.clear()
         os.environ.update(saved)
@@ -266,6 +267,41 @@ def play_on(ctx, sway, keys):
         closed = ctx.wait(lambda: "kladivo" not in sway.windows(), 5)
         r.check("%s: Enter closes the box and the game goes on" % at, closed and game.alive(),
                 str(list(sway.windows())))
+    game.stop()
+    if sway.scale > 1:
+        scale_one(ctx, sway, keys)
+
+
+def scale_one(ctx, sway, keys):
+    """--scale 1 on a dense output: the scene pixel for pixel, in half as many units, and the
+    pointer's units mapped back to the scene."""
+    r, at = ctx.r, "Wayland at output scale %d with --scale 1" % sway.scale
+    game, window = start(ctx, sway, "wayland%d-scale1" % sway.scale, args=["--scale", "1"])
+    if not r.check("%s: the game starts and its window shows" % at, window is not None, game.stderr()[-400:]):
+        game.stop()
+        return
+    # The window keeps the size sway gave it when it was first shown (the output's scale is known
+    # only then); the scene is drawn pixel for pixel from its corner, the grey around it.
+    rect = window["rect"]
+    units = (-(-PX.CLIENT_W // sway.scale), -(-PX.CLIENT_H // sway.scale))
+    frame = lambda: sway.grab_pixels(rect["x"], rect["y"], units[0], units[1])  # noqa: E731
+    r.check("%s: the map is shown pixel for pixel" % at, ctx.wait(lambda: ctx.map_shown(frame=frame()), 10), "",
+            frame())
+    # The pointer moves in units: a unit is scale pixels of the scene.
+    x, y = (v // sway.scale for v in ctx.level_click[1])
+    keys.send("move %d %d" % (rect["x"] + x - 3, rect["y"] + y - 3), "move %d %d" % (rect["x"] + x, rect["y"] + y),
+              "click")
+    sx, sy = x * sway.scale, y * sway.scale
+    dump = ctx.replay.dumps("seed %d\nwait 1200\nmove %d %d\nclick %d %d\nwait 100\ndump\n" % (
+        SEED, sx, sy, sx, sy))[-1]
+    result = ["", False]
+
+    def laid_out():
+        ok, detail = ctx.scene_matches(dump, frame=frame())
+        result[:] = [detail, ok]
+        return ok
+    r.check("%s: a click on level 1's place, in units, starts it as laid out" % at, ctx.wait(laid_out, 10), result[0],
+            ctx.last_frame)
     game.stop()
 
 
