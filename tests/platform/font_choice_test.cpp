@@ -1,4 +1,5 @@
-// The text's font is found through fontconfig, with a sans-serif stand-in when the family is missing.
+// The text's font is found at its known place or through fontconfig, with a sans-serif stand-in
+// when the family is missing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,13 @@ TEST(FontChoice, DejaVuSansIsFoundWhereTheSystemKeepsIt) {
   EXPECT_TRUE(c.note.empty()) << c.note;
   EXPECT_EQ(std::filesystem::path(c.file).filename(), "DejaVuSans.ttf") << c.file;
   EXPECT_TRUE(std::filesystem::exists(c.file)) << c.file;
+}
+
+// The known place is a short cut only: it must name the very file fontconfig would choose.
+TEST(FontChoice, TheFileFoundWithoutFontconfigIsTheOneFontconfigChooses) {
+  const FontChoice asked = AskFontconfig(kFontFamily);
+  EXPECT_TRUE(asked.note.empty()) << asked.note;
+  EXPECT_EQ(std::filesystem::canonical(FindFont(kFontFamily).file), std::filesystem::canonical(asked.file));
 }
 
 TEST(FontChoice, AMissingFamilyGetsAnInstalledSansSerifAndANoteNamingBoth) {

@@ -2,6 +2,8 @@
 #include "platform/sdl/sdl_text.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
@@ -49,9 +51,32 @@ std::pair<std::string, std::string> Match(const std::string& family) {
   return found;
 }
 
+// Where the packages of Debian and Ubuntu, Fedora, and Arch put the game's font.
+struct KnownFontFile {
+  const char* family;
+  const char* file;
+};
+constexpr KnownFontFile kKnownFontFiles[] = {
+    {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"DejaVu Sans", "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf"},
+    {"DejaVu Sans", "/usr/share/fonts/TTF/DejaVuSans.ttf"},
+};
+
+bool IsReadableFile(const char* file) {
+  struct stat st {};
+  return stat(file, &st) == 0 && S_ISREG(st.st_mode) && access(file, R_OK) == 0;
+}
+
 }  // namespace
 
 FontChoice FindFont(const std::string& family) {
+  for (const KnownFontFile& known : kKnownFontFiles) {
+    if (family == known.family && IsReadableFile(known.file)) return FontChoice{known.file, ""};
+  }
+  return AskFontconfig(family);
+}
+
+FontChoice AskFontconfig(const std::string& family) {
   FontChoice c;
   if (!FcInit()) {
     c.note = "fontconfig cannot start; text is not shown";

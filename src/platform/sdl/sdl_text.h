@@ -9,7 +9,7 @@
 
 namespace kl {
 
-// The text's typeface, looked up through fontconfig wherever the system keeps it.
+// The text's typeface: at the place the distributions keep it, else wherever fontconfig finds it.
 inline constexpr const char* kFontFamily = "DejaVu Sans";
 
 struct FontChoice {
@@ -17,8 +17,11 @@ struct FontChoice {
   std::string note;  // set when another family stands in for the one asked for
 };
 
-// The file of `family`, or of the sans-serif font fontconfig offers in its place.
+// The file of `family`: where the distributions put it when it is there (fontconfig's start reads
+// its whole configuration, about 10 ms of the game's start), else as fontconfig answers.
 FontChoice FindFont(const std::string& family);
+// The file of `family` as fontconfig answers, or of the sans-serif font it offers in its place.
+FontChoice AskFontconfig(const std::string& family);
 // DejaVu Sans at 13 points (at SDL_ttf's 72 dpi) has a 16-px line, the height of the label's
 // "MS Sans Serif" 16-px font.
 inline constexpr int kLabelPointSize = 13;
