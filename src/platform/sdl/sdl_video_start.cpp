@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <string>
 
 #ifdef KLADIVO_X11
 #include <X11/Xlib.h>
@@ -62,8 +65,17 @@ bool IsInvisibleVideoDriver(const std::string& name) {
   return name == "offscreen" || name == "dummy" || name == "evdev";
 }
 
+bool SessionBusFindable(const char* address, const char* runtimeDir) {
+  if (address && *address) return true;
+  if (!runtimeDir || !*runtimeDir) return false;
+  struct stat st {};
+  return stat((std::string(runtimeDir) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 bool StartVideo(std::string& why) {
   why.clear();
+  if (!SessionBusFindable(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR")))
+    SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 #ifdef KLADIVO_X11
   // Before anything opens a display: the frames go to it from a thread of their own. (Xlib
   // from 1.8 on does this by itself when it loads; older ones need it here, first.)

@@ -21,4 +21,10 @@ std::string XResourceText();
 // True for the drivers that never show anything on a screen.
 bool IsInvisibleVideoDriver(const std::string& name);
 
+// Whether libdbus can find the session's bus by itself: its address is set, or the session keeps
+// its socket at $XDG_RUNTIME_DIR/bus. Otherwise libdbus would start a bus of its own through
+// dbus-launch, forking the game (about 15 ms of its start) for a bus with no screensaver or input
+// method on it; StartVideo then tells SDL there is no bus, and SDL keeps the screen awake through X.
+bool SessionBusFindable(const char* address, const char* runtimeDir);
+
 }  // namespace kl
