@@ -5,7 +5,6 @@
 #include "combat/enemy_patrol.h"
 #include "combat/falling_hammer.h"
 #include "combat/shooting.h"
-#include "form/common_files.h"
 #include "form/form.h"
 #include "form/layout.h"
 #include "level/map_choice.h"
@@ -65,8 +64,6 @@ void Game::Wire() {
 void Game::Create() {
   Guard([this] { FormCreate(*form_); });
 }
-
-const char* Game::StartPicture() { return kMapPicture; }
 
 void Game::KeyDown(uint16_t virtualKey) {
   if (reporter_.BoxOpen() || !form_->window.Enabled) return;

@@ -49,9 +49,6 @@ class Game {
 
   // Creates the window's content: runs FormCreate at time 0.
   void Create();
-  // The picture Create shows (the map). A platform may read and decode it on another thread while
-  // its window opens (DecodePictureFile) and hand it over before Create (OfferDecodedPicture).
-  static const char* StartPicture();
 
   // Input from the window. Ignored while an error box is open.
   void KeyDown(uint16_t virtualKey);

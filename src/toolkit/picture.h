@@ -31,19 +31,6 @@ using PicturePtr = std::shared_ptr<const Picture>;
 //   Unknown picture file extension (.<ext>)
 PicturePtr LoadPictureFile(const FileSource& files, const std::string& path);
 
-// A picture file read and decoded away from the game's thread: the map, while the window opens.
-struct DecodedFile {
-  std::shared_ptr<const std::vector<uint8_t>> bytes;  // the file as it was read
-  PicturePtr picture;
-};
-// Reads and decodes `path` as LoadPictureFile does, raising the same errors, and touches nothing
-// shared: it may run on any thread.
-DecodedFile DecodePictureFile(const FileSource& files, const std::string& path);
-// Hands a picture decoded ahead to the next LoadPictureFile of `path`, which reads the file as
-// always and takes the picture (once) when the file still holds the same bytes; else it decodes
-// what it read.
-void OfferDecodedPicture(const std::string& path, DecodedFile decoded);
-
 // Decoders over bytes already read, for tests and tools.
 PicturePtr DecodeBitmap(const std::vector<uint8_t>& bytes);
 PicturePtr DecodeJpeg(const std::vector<uint8_t>& bytes);

@@ -39,53 +39,20 @@ std::unordered_map<std::string, Decoded>& Kept() {
   return kept;
 }
 
-// Pictures decoded ahead, each waiting for its one load.
-std::unordered_map<std::string, Decoded>& Offered() {
-  static std::unordered_map<std::string, Decoded> offered;
-  return offered;
-}
-
-bool SameBytes(const std::shared_ptr<const std::vector<uint8_t>>& a,
-               const std::shared_ptr<const std::vector<uint8_t>>& b) {
-  return a == b || (a && b && *a == *b);
-}
-
-// The decoder for the name's extension.
-PicturePtr (*DecoderFor(const std::string& path))(const std::vector<uint8_t>&) {
-  const std::string ext = Extension(path);
-  const std::string kind = Lower(ext);
-  if (kind == "bmp") return DecodeBitmap;
-  if (kind == "jpg" || kind == "jpeg") return DecodeJpeg;
-  throw GameError("Unknown picture file extension (." + ext + ")");
-}
-
 }  // namespace
 
-DecodedFile DecodePictureFile(const FileSource& files, const std::string& path) {
-  const auto decode = DecoderFor(path);
-  DecodedFile d;
-  d.bytes = files.ReadShared(path);
-  d.picture = decode(*d.bytes);
-  return d;
-}
-
-void OfferDecodedPicture(const std::string& path, DecodedFile decoded) {
-  if (decoded.bytes && decoded.picture) Offered()[path] = Decoded{std::move(decoded.bytes), std::move(decoded.picture)};
-}
-
 PicturePtr LoadPictureFile(const FileSource& files, const std::string& path) {
-  const auto decode = DecoderFor(path);
+  std::string ext = Extension(path);
+  std::string kind = Lower(ext);
+  if (kind != "bmp" && kind != "jpg" && kind != "jpeg") {
+    throw GameError("Unknown picture file extension (." + ext + ")");
+  }
   std::shared_ptr<const std::vector<uint8_t>> bytes = files.ReadShared(path);
   auto kept = Kept().find(path);
-  if (kept != Kept().end() && SameBytes(kept->second.bytes, bytes)) {
+  if (kept != Kept().end() && (kept->second.bytes == bytes || *kept->second.bytes == *bytes)) {
     return kept->second.picture;
   }
-  PicturePtr picture;
-  if (auto offered = Offered().find(path); offered != Offered().end()) {
-    if (SameBytes(offered->second.bytes, bytes)) picture = std::move(offered->second.picture);
-    Offered().erase(offered);
-  }
-  if (!picture) picture = decode(*bytes);
+  PicturePtr picture = kind == "bmp" ? DecodeBitmap(*bytes) : DecodeJpeg(*bytes);
   if (static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) <= kMostKeptPixels) {
     Kept()[path] = Decoded{std::move(bytes), picture};
   }

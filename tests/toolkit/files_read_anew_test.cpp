@@ -7,7 +7,6 @@
 #include "support/fixtures.h"
 #include "support/picture_files.h"
 #include "toolkit/error.h"
-#include "toolkit/picture.h"
 #include "toolkit/sound_channel.h"
 #include "toolkit/sprite.h"
 
@@ -64,45 +63,6 @@ TEST(FilesReadAnew, AFileChangedSinceItsLastLoadIsLoadedAsItIsNow) {
     EXPECT_EQ(picture()->width, 2);
     EXPECT_EQ(sound(), "loaded");
   }
-}
-
-// A picture decoded ahead (the map, while the window opens) stands in for one load only, and only
-// while its file still holds the bytes it was decoded from: a file changed, damaged or taken away
-// since loads, or fails, as it is now. Large enough not to be kept between loads, as the map.
-TEST(FilesReadAnew, APictureDecodedAheadIsTakenOnceAndOnlyWhileItsFileIsUnchanged) {
-  const std::vector<uint8_t> grey = JpegBytes(300, 300, Solid(300, 300, 0xFF808080));
-  const std::vector<uint8_t> smaller = JpegBytes(200, 100, Solid(200, 100, 0xFF0000FF));
-  const std::vector<uint8_t> bitmap = BitmapBytes(300, 300, Solid(300, 300, 0xFF808080));
-  MemoryFiles files;
-  const auto load = [&] { return LoadPictureFile(files, "map.jpg"); };
-  files.Put("map.jpg", grey);
-  const DecodedFile ahead = DecodePictureFile(files, "map.jpg");
-  ASSERT_TRUE(ahead.picture);
-
-  OfferDecodedPicture("map.jpg", ahead);
-  EXPECT_EQ(load(), ahead.picture);
-  const PicturePtr next = load();
-  EXPECT_NE(next, ahead.picture) << "taken twice";
-  EXPECT_EQ(next->argb, ahead.picture->argb);
-
-  for (const DamageKind& k : kDamages) {
-    SCOPED_TRACE(k.name);
-    OfferDecodedPicture("map.jpg", ahead);
-    if (k.damage == Damage::Missing) {
-      files.Remove("map.jpg");
-    } else {
-      files.Put("map.jpg", Damaged(k.damage, grey, bitmap));
-    }
-    EXPECT_NE(Outcome(load), "loaded");
-    files.Put("map.jpg", grey);
-    EXPECT_EQ(load()->argb, ahead.picture->argb);
-  }
-
-  OfferDecodedPicture("map.jpg", ahead);
-  files.Put("map.jpg", smaller);
-  EXPECT_EQ(load()->width, 200);
-  files.Put("map.jpg", grey);
-  EXPECT_NE(load(), ahead.picture) << "an offer outlived a load of other bytes";
 }
 
 }  // namespace

@@ -16,11 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/command_line.h"
@@ -36,7 +34,6 @@
 #include "session/script_runner.h"
 #include "session/session_recorder.h"
 #include "toolkit/error_report.h"
-#include "toolkit/picture.h"
 
 namespace {
 
@@ -103,23 +100,6 @@ void FollowOutputScale(kl::GameWindow& window, kl::ScaleAsked asked, const kl::W
   window.SetScale(choice.scale);
 }
 
-// The map read and decoded on a thread of its own while the window opens. FormCreate still reads
-// the file itself, and takes this picture only if the file holds the same bytes; a file that
-// cannot be had now fails there again, with the game's own report. No future without a thread.
-std::future<kl::DecodedFile> DecodeStartPictureAhead() {
-  try {
-    return std::async(std::launch::async, []() -> kl::DecodedFile {
-      try {
-        return kl::DecodePictureFile(kl::DiskFiles{}, kl::Game::StartPicture());
-      } catch (const std::exception&) {
-        return {};
-      }
-    });
-  } catch (const std::system_error&) {
-    return {};
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,7 +126,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::future<kl::DecodedFile> startPicture = DecodeStartPictureAhead();
   // Wayland ties the window to the installed menu entry (and its icon) by this name.
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kl::kAppId, 0);
   // A click that activates the window still reaches the map, as on the desktop the game was made for.
@@ -207,7 +186,6 @@ int main(int argc, char** argv) {
           ApplyTestSeed(game);
         }
         if (status == 0) {
-          if (startPicture.valid()) kl::OfferDecodedPicture(kl::Game::StartPicture(), startPicture.get());
           game.Create();
           std::optional<kl::SessionRecorder> recorder;
           if (recordTo.is_open()) recorder.emplace(game, recordTo);
