@@ -10,6 +10,7 @@
 #include "toolkit/error.h"
 #include "toolkit/picture.h"
 #include "toolkit/picture_limit.h"
+#include "toolkit/pixel_memory.h"
 
 namespace kl {
 
@@ -96,7 +97,7 @@ PicturePtr DecodeJpeg(const std::vector<uint8_t>& bytes) {
     const int channels = cinfo.output_components;
     pic->width = static_cast<int>(cinfo.output_width);
     pic->height = static_cast<int>(cinfo.output_height);
-    pic->argb.resize(static_cast<size_t>(pic->width) * pic->height);
+    AssignPixels(pic->argb, static_cast<size_t>(pic->width) * pic->height, uint32_t{0});
     row.resize(static_cast<size_t>(pic->width) * channels);
     while (cinfo.output_scanline < cinfo.output_height) {
       if (err.dataLostCode) break;

@@ -9,6 +9,7 @@
 
 #include "toolkit/label.h"
 #include "toolkit/picture.h"
+#include "toolkit/pixel_memory.h"
 #include "toolkit/sprite.h"
 
 namespace kl {
@@ -21,7 +22,7 @@ struct Framebuffer {
   void Resize(int w, int h) {
     width = w;
     height = h;
-    px.assign(static_cast<size_t>(w) * h, 0xFF000000u);
+    AssignPixels(px, static_cast<size_t>(w) * h, 0xFF000000u);
   }
   uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * width + x]; }
 };
