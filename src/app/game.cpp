@@ -103,9 +103,9 @@ void Game::RunTimersUntil(int64_t t) {
   if (form_->timers.Now() < t) form_->timers.SetNow(t);
 }
 
-void Game::RunDueTimers(int64_t now, int64_t slackMs) {
+void Game::RunDueTimers(int64_t now) {
   // Each timer ticks at most once per call: a period missed while the loop was busy is skipped.
-  for (size_t guard = 0; guard < form_->timers.Timers().size() && form_->timers.ServeOne(now, slackMs); ++guard) {}
+  for (size_t guard = 0; guard < form_->timers.Timers().size() && form_->timers.ServeOne(now); ++guard) {}
   if (form_->timers.Now() < now) form_->timers.SetNow(now);
 }
 

@@ -60,9 +60,9 @@ class Game {
 
   // Delivers every tick due up to and including `t`, each at its exact due time.
   void RunTimersUntil(int64_t t);
-  // Delivers the ticks due by `now` on the real clock, which the loop serves up to `slackMs` late
-  // (TimerQueue::ServeOne); periods missed meanwhile are not made up.
-  void RunDueTimers(int64_t now, int64_t slackMs);
+  // Delivers the ticks due by `now` on the real clock, each at its own due time unless a period
+  // or more late (TimerQueue::ServeOne); periods missed meanwhile are not made up.
+  void RunDueTimers(int64_t now);
   std::optional<int64_t> NextDue() const;
   // When to wake to serve the next ticks, each at most `slackMs` late (TimerQueue::NextWake).
   std::optional<int64_t> NextWake(int64_t slackMs) const;

@@ -67,12 +67,11 @@ bool TimerQueue::DeliverOne(int64_t upTo) {
   return true;
 }
 
-bool TimerQueue::ServeOne(int64_t now, int64_t slack) {
+bool TimerQueue::ServeOne(int64_t now) {
   Timer* first = FirstDue(now);
   if (!first) return false;
   const int64_t due = first->due_;
-  // Within the slack, and before its next period would be due: at its own time.
-  const int64_t at = now - due <= slack && due + first->interval_ > now ? due : now;
+  const int64_t at = due + first->interval_ > now ? due : now;
   if (at > now_) now_ = at;
   Deliver(*first);
   return true;

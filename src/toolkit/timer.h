@@ -78,11 +78,12 @@ class TimerQueue {
   // the clock is moved to max(now, due), the next period is scheduled (missed ones skipped)
   // and the handler runs. Returns false when no tick is due by then.
   bool DeliverOne(int64_t upTo);
-  // The real loop's delivery of the tick that falls due first by `now`, a loop that wakes up to
-  // `slack` ms after a due time to serve the ticks near it together: a tick served within the
-  // slack runs at its own due time, as if on time, so that a period its handler starts afresh
-  // keeps to the beat of the other timers; a tick the loop let fall further behind runs at `now`.
-  bool ServeOne(int64_t now, int64_t slack);
+  // The real loop's delivery of the tick that falls due first by `now`. The game's clock reads the
+  // tick's own due time while it runs, as on the replay's clock, however late the loop serves it
+  // (the loop's slack, the machine busy), so that a period its handler starts afresh keeps the
+  // timers' beat. Only a tick a whole period or more late runs at `now`: the periods that passed
+  // are not made up.
+  bool ServeOne(int64_t now);
   // Delivers `t`'s tick now, scheduled as DeliverOne schedules it; for a session's playback, which
   // knows which ticks came. The caller checks first that the timer runs.
   void DeliverTick(Timer& t);

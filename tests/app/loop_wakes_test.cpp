@@ -25,7 +25,7 @@ struct VirtualLoop {
   uint64_t wakes = 0;
 
   void Serve() {
-    if (auto due = game.NextDue(); due && *due <= now) game.RunDueTimers(now, kSlack);
+    if (auto due = game.NextDue(); due && *due <= now) game.RunDueTimers(now);
   }
   // Held up for `ms` (a start-up, a set-up that reads pictures), then one pass.
   void Busy(int64_t ms) {
@@ -86,9 +86,16 @@ TEST(LoopWakes, AfterALevelsSetUpAndAWalkTheTimersStillShareOneBeat) {
   ASSERT_EQ(GameProbe::Form(game).state.CurrentLevel, 1);
   loop.Busy(41);  // the set-up read the level's pictures and music
   // Steps with the loop's own lateness between them: each walking pose is turned back by the
-  // jump timer's tick, which restarts its period (50 ms, then 10 again); and two jumps.
+  // jump timer's tick, which restarts its period (50 ms, then 10 again); and two jumps. Every
+  // fifth step the loop is held up 6 ms just as that tick falls due (the machine busy with
+  // something else), so that it is served later than the loop's slack.
+  const Timer& jump = GameProbe::Form(game).SkokTimer;
   for (int i = 0; i < 60; ++i) {
     game.KeyDown(i % 20 == 5 ? kKeyUp : kKeyRight);
+    if (i % 5 == 2) {
+      loop.RunUntil(*jump.Due());
+      loop.Busy(6);
+    }
     loop.RunUntil(loop.now + 23 + i % 7);
   }
   loop.RunUntil(loop.now + 2000);

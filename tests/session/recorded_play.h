@@ -23,7 +23,6 @@ struct RecordedPlay {
   std::unique_ptr<SessionRecorder> recorder;
   int64_t now = 0;
   uint32_t passes = 0;
-  static constexpr int64_t kLoopSlackMs = 2;  // as late as the window's loop serves a tick
 
   // Each level set-up draws the next seed from 1000 on, as if from the clock: the session must
   // carry them, since the playback's own clock gives others.
@@ -36,7 +35,7 @@ struct RecordedPlay {
   // One pass of the loop `ms` after the last: the ticks due by then, as the real loop takes them.
   void Pass(int64_t ms) {
     now += ms;
-    if (auto due = game.NextDue(); due && *due <= now) game.RunDueTimers(now, kLoopSlackMs);
+    if (auto due = game.NextDue(); due && *due <= now) game.RunDueTimers(now);
     recorder->Flush();
     ++passes;
   }

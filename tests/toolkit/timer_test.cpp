@@ -148,10 +148,10 @@ TEST(Timer, PeriodsMissedWhileTheLoopWasBusyAreNotMadeUp) {
   EXPECT_EQ(c.TimesOf("t"), (std::vector<int64_t>{95, 100, 110, 120}));
 }
 
-// The real loop wakes up to 2 ms after a due time to serve the ticks near it together. A tick
-// served within that slack runs at its own due time, so that a handler that starts its period
-// afresh keeps the beat; one the loop let fall further behind runs when it is served.
-TEST(Timer, ATickServedWithinTheSlackRunsAtItsOwnTime) {
+// The real loop serves a tick up to 2 ms late by choice, and later when the machine is busy. The
+// tick runs at its own due time all the same, so that a handler that starts its period afresh
+// keeps the beat; only one a whole period late runs when it is served.
+TEST(Timer, ATickServedLateRunsAtItsOwnTimeUnlessAPeriodPassed) {
   const struct {
     const char* what;
     uint32_t interval;
@@ -159,9 +159,10 @@ TEST(Timer, ATickServedWithinTheSlackRunsAtItsOwnTime) {
     int64_t ranAt;
   } cases[] = {
       {"on time", 10, 10, 10},
-      {"within the slack", 10, 12, 10},
-      {"just past the slack", 10, 13, 13},
-      {"within the slack but a period late", 2, 2 + 2, 4},
+      {"within the loop's slack", 10, 12, 10},
+      {"late, the machine busy", 10, 19, 10},
+      {"a whole period late", 10, 20, 20},
+      {"a short period, two of them late", 2, 2 + 4, 6},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
@@ -172,7 +173,7 @@ TEST(Timer, ATickServedWithinTheSlackRunsAtItsOwnTime) {
       ranAt = c.q.Now();
       t.SetInterval(k.interval + 1);  // starts its period afresh, from the moment it runs at
     };
-    while (c.q.ServeOne(k.servedAt, 2)) {}
+    while (c.q.ServeOne(k.servedAt)) {}
     EXPECT_EQ(ranAt, k.ranAt);
     EXPECT_EQ(c.q.NextDue(), k.ranAt + k.interval + 1);
   }

@@ -89,7 +89,7 @@ void EventLoop::Run() {
     if (playback_) {
       if (!PlayDueLines(now)) quit_ = true;
     } else if (const auto due = game_.NextDue(); due && *due <= now) {
-      game_.RunDueTimers(now, kTickSlackMs);
+      game_.RunDueTimers(now);
       dirty_ = true;
     }
     if (recorder_) recorder_->Flush();
