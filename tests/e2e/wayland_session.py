@@ -204,18 +204,8 @@ def play_on(ctx, sway, keys):
 
     # A click on level 1's place, through the virtual pointer, in the output's units.
     x, y = ctx.level_click[1]
-    keys.send("move %d %d" % (rect["x"] + x - 3, rect["y"] + y - 3), "move %d %d" % (rect["x"] + x, rect["y"] + y),
-              "click")
-    start_dump = ctx.replay.dumps("seed %d\nwait 1200\nmove %d %d\nclick %d %d\nwait 100\ndump\n" % (
-        SEED, x, y, x, y))[-1]
-    result = ["", False]
-
-    def laid_out():
-        ok, detail = ctx.scene_matches(start_dump, frame=frame())
-        result[:] = [detail, ok]
-        return ok
-    r.check("%s: a click on level 1's place starts it as laid out" % at, ctx.wait(laid_out, 10), result[0],
-            ctx.last_frame)
+    start_dump = click_level_one(ctx, keys, rect, (x, y), (x, y), frame,
+                                 "%s: a click on level 1's place starts it as laid out" % at)
     if sway.scale > 1:
         # The game draws in the output's own pixels: the counter's text is set in larger type,
         # not the scale-1 text enlarged block by block.
@@ -289,20 +279,28 @@ def scale_one(ctx, sway, keys):
             frame())
     # The pointer moves in units: a unit is scale pixels of the scene.
     x, y = (v // sway.scale for v in ctx.level_click[1])
+    click_level_one(ctx, keys, rect, (x, y), (x * sway.scale, y * sway.scale), frame,
+                    "%s: a click on level 1's place, in units, starts it as laid out" % at)
+    game.stop()
+
+
+def click_level_one(ctx, keys, rect, at_units, at_scene, frame, what):
+    """Clicks level 1's place through the virtual pointer (`at_units` in the window, in the
+    output's units; `at_scene` the same point on the scene) and checks that the grabs of `frame()`
+    come to show the level as the replay lays it out from that click. Returns the replay's dump."""
+    x, y = at_units
     keys.send("move %d %d" % (rect["x"] + x - 3, rect["y"] + y - 3), "move %d %d" % (rect["x"] + x, rect["y"] + y),
               "click")
-    sx, sy = x * sway.scale, y * sway.scale
     dump = ctx.replay.dumps("seed %d\nwait 1200\nmove %d %d\nclick %d %d\nwait 100\ndump\n" % (
-        SEED, sx, sy, sx, sy))[-1]
+        (SEED,) + at_scene + at_scene))[-1]
     result = ["", False]
 
     def laid_out():
         ok, detail = ctx.scene_matches(dump, frame=frame())
         result[:] = [detail, ok]
         return ok
-    r.check("%s: a click on level 1's place, in units, starts it as laid out" % at, ctx.wait(laid_out, 10), result[0],
-            ctx.last_frame)
-    game.stop()
+    ctx.r.check(what, ctx.wait(laid_out, 10), result[0], ctx.last_frame)
+    return dump
 
 
 CASES = [case_wayland]
