@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/sdl/sdl_video_start.h"
+#include "platform/os/display_connection.h"
 
 namespace kl {
 
@@ -13,7 +13,7 @@ ScaleAsked ReadDesktopScale(int flag) {
   ScaleAsked a;
   a.flag = flag;
   if (const char* g = std::getenv("GDK_SCALE")) a.gdkScale = g;
-  a.xResources = XResourceText();
+  a.xResources = DesktopResources(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "");
   SDL_Rect r{};
   if (SDL_GetDisplayUsableBounds(0, &r) == 0) {
     a.screenWidth = r.w;

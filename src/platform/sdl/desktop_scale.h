@@ -1,7 +1,7 @@
 // What the desktop says about the scale it wants, read once after the video has started.
 #pragma once
 
-#include "platform/sdl/scale_choice.h"
+#include "platform/common/scale_choice.h"
 
 namespace kl {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/game.h"
-#include "platform/sdl/present_hand_off.h"
+#include "platform/common/present_hand_off.h"
 #include "platform/sdl/scaled_painting.h"
-#include "platform/sdl/scene_snapshot.h"
+#include "platform/common/scene_snapshot.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window.h"
 #include "session/script_runner.h"

@@ -21,9 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "platform/common/command_line.h"
 #include "app/game.h"
 #include "app/version.h"
+#include "platform/os/page_memory.h"
 #include "platform/sdl/desktop_scale.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/sdl_audio.h"
@@ -34,6 +35,7 @@
 #include "session/script_runner.h"
 #include "session/session_recorder.h"
 #include "toolkit/error_report.h"
+#include "toolkit/pixel_memory.h"
 
 namespace {
 
@@ -103,6 +105,7 @@ void FollowOutputScale(kl::GameWindow& window, kl::ScaleAsked asked, const kl::W
 }  // namespace
 
 int main(int argc, char** argv) {
+  kl::SetPageRequest(kl::RequestPagesPresent);
   const kl::CommandLineAnswer answer = kl::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!answer.play) {
     std::cout << answer.out << std::flush;

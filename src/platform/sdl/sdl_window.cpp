@@ -6,8 +6,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "platform/sdl/scale_choice.h"
-#include "platform/sdl/sdl_video_start.h"
+#include "platform/common/scale_choice.h"
+#include "platform/os/display_connection.h"
 #include "window_icon.h"
 
 namespace kl {
@@ -157,7 +157,7 @@ bool GameWindow::PresentsFromAnyThread() const {
   const bool ownSurface =
       accel && (accel[0] == '0' || SDL_strcasecmp(accel, "false") == 0 || SDL_strcasecmp(accel, "software") == 0);
   const char* driver = SDL_GetCurrentVideoDriver();
-  return ownSurface && driver && SDL_strcmp(driver, "x11") == 0 && XlibThreadSafe();
+  return ownSurface && driver && SDL_strcmp(driver, "x11") == 0 && DisplayThreadSafe();
 }
 
 std::vector<Area> GameWindow::Write(const Framebuffer& fb, const std::vector<Area>& parts, const SceneView& view,

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/dense_canvas.h"
-#include "platform/sdl/scene_view.h"
+#include "platform/common/scene_view.h"
 #include "toolkit/painting.h"
 #include "toolkit/sprite.h"
 
