@@ -8,8 +8,8 @@
 
 #include "app/game_probe.h"
 #include "form/map_hot_areas.h"
-#include "platform/game_folder.h"
 #include "platform/common/scene_snapshot.h"
+#include "platform/game_folder.h"
 #include "platform/sdl/sdl_window.h"
 #include "support/random_keys.h"
 #include "toolkit/virtual_keys.h"

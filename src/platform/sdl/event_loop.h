@@ -11,8 +11,8 @@
 
 #include "app/game.h"
 #include "platform/common/present_hand_off.h"
-#include "platform/sdl/scaled_painting.h"
 #include "platform/common/scene_snapshot.h"
+#include "platform/sdl/scaled_painting.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window.h"
 #include "session/script_runner.h"

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/command_line.h"
 #include "app/game.h"
 #include "app/version.h"
+#include "platform/common/command_line.h"
 #include "platform/os/page_memory.h"
 #include "platform/sdl/desktop_scale.h"
 #include "platform/sdl/event_loop.h"

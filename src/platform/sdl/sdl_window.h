@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdl/dense_canvas.h"
 #include "platform/common/scene_view.h"
+#include "platform/sdl/dense_canvas.h"
 #include "toolkit/painting.h"
 #include "toolkit/sprite.h"
 
