@@ -170,8 +170,16 @@ TEST_F(GameFiles, EverySoundDecodesAudibleAtItsLengthWithoutClipping) {
     ASSERT_EQ(d.rate, 44100);
     const double seconds = double(d.samples.size()) / d.rate;
     if (IsMusic(name)) {
-      EXPECT_GE(seconds, 45.0);
-      EXPECT_LE(seconds, 180.0);
+      // A level's tune plays once: it lasts as long as a level is played, and is heard all through.
+      EXPECT_GE(seconds, 300.0);
+      EXPECT_LE(seconds, 330.0);
+      const size_t second = static_cast<size_t>(d.rate);
+      for (size_t at = 0; at + 4 * second <= d.samples.size(); at += second) {
+        double sum = 0;
+        for (size_t i = at; i < at + second; ++i) sum += double(d.samples[i]) * d.samples[i];
+        const double rms = std::sqrt(sum / double(second));
+        EXPECT_GT(rms, 0.005) << "silent from " << at / second << " s";  // -46 dBFS
+      }
     } else {
       EXPECT_GE(seconds, 0.05);
       EXPECT_LE(seconds, 4.0) << "an effect should be short";

@@ -153,14 +153,25 @@ Bytes EncodePngRgba(int w, int h, const std::vector<uint8_t>& rgba) {
   return out;
 }
 
+namespace {
+constexpr int kSmallestTaggedConstantKbps = 56;
+}  // namespace
+
 Bytes EncodeMp3(const std::vector<float>& samples, int kbps) {
   lame_global_flags* gf = lame_init();
   lame_set_in_samplerate(gf, 44100);
   lame_set_out_samplerate(gf, 44100);
   lame_set_num_channels(gf, 1);
   lame_set_mode(gf, MONO);
-  lame_set_brate(gf, kbps);
-  lame_set_VBR(gf, vbr_off);
+  // The length tag is written into the first frame, and below 56 kbit/s a frame of constant rate
+  // is too small for it: there the rate is an average (the tag's frame is then a larger one).
+  if (kbps >= kSmallestTaggedConstantKbps) {
+    lame_set_brate(gf, kbps);
+    lame_set_VBR(gf, vbr_off);
+  } else {
+    lame_set_VBR(gf, vbr_abr);
+    lame_set_VBR_mean_bitrate_kbps(gf, kbps);
+  }
   lame_set_quality(gf, 7);  // fast, and plenty for game sounds
   lame_set_bWriteVbrTag(gf, 1);
   if (lame_init_params(gf) < 0) {

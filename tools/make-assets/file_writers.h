@@ -26,7 +26,8 @@ Bytes EncodeJpeg(int w, int h, const std::vector<Rgb8>& rgb, int quality = 90);
 Bytes EncodePng(int w, int h, const std::vector<Rgb8>& rgb);
 // Straight (not premultiplied) RGBA, 4 bytes a pixel, rows top first, to a PNG with alpha.
 Bytes EncodePngRgba(int w, int h, const std::vector<uint8_t>& rgba);
-// Mono float samples in -1..1 at 44100 Hz to a constant-bit-rate MP3 with an exact-length tag.
+// Mono float samples in -1..1 at 44100 Hz to an MP3 with an exact-length tag: of constant bit rate
+// from 56 kbit/s up, of that average below.
 Bytes EncodeMp3(const std::vector<float>& samples, int kbps);
 
 // Writes bytes to path (creating folders) unless the file already holds exactly these bytes.

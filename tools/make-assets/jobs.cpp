@@ -18,6 +18,11 @@ namespace kl::art {
 
 namespace {
 
+// The tunes are five minutes long and mono: at an average of 40 kbit/s each is about 1.5 MB and
+// still clear (the encoder keeps everything below about 11 kHz, where these instruments play); at
+// the effects' 96 kbit/s the five would add 18 MB to the package.
+constexpr int kMusicKbps = 40;
+
 bool EndsWith(const std::string& s, const char* tail) {
   const std::string t(tail);
   return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
@@ -80,7 +85,7 @@ std::vector<PictureJob> PictureJobs() {
 
 std::vector<SoundJob> SoundJobs() {
   std::vector<SoundJob> jobs;
-  for (const std::string& n : AllSoundFiles()) jobs.push_back({n, IsMusic(n) ? 128 : 96, ComposerFor(n)});
+  for (const std::string& n : AllSoundFiles()) jobs.push_back({n, IsMusic(n) ? kMusicKbps : 96, ComposerFor(n)});
   return jobs;
 }
 

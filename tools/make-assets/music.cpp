@@ -11,7 +11,8 @@ namespace kl::art {
 
 namespace {
 
-constexpr float kTuneSeconds = 48.0f;
+// A level takes one to five minutes, and its tune plays once: it lasts the longest of them.
+constexpr float kTuneSeconds = 300.0f;
 
 using Voice = std::function<void(Samples&, float start, float hz, float dur, float vel)>;
 using Beat = std::function<void(Samples&, float start, int sixteenth, int bar, float intensity)>;
@@ -21,6 +22,7 @@ struct Style {
   int root;                               // MIDI note of the key's tonic
   std::vector<int> scale;                 // semitones above the tonic
   std::vector<int> progression;           // one chord (scale degree) per bar, repeating
+  std::vector<int> bridge;                // the same for the contrasting sections
   std::vector<std::vector<int>> rhythms;  // melody note lengths in sixteenths, each summing to 16
   int leadOctave;
   float restChance;
@@ -74,46 +76,104 @@ std::vector<Note> MakePhrase(const Style& s, Rng& rng, int firstBar) {
   return notes;
 }
 
+// The parts of a tune, bar by bar. A tune is an intro, then rounds of: the theme, a contrasting
+// section on the bridge's chords, a break of bass and drums with a quiet arpeggio, the theme in
+// another key, new material, the theme again an octave up; each round with phrases of its own but
+// the theme's; then a closing bar. So a long tune keeps changing and still sounds like one piece.
+enum class Part { Intro, Theme, Contrast, Break, Outro };
+
+struct Section {
+  Part part;
+  int bars;
+  int phrases;    // which set of three phrases the melody takes (0 is the theme's)
+  int transpose;  // semitones above the key
+  bool lift;      // the melody an octave up on the first bar of each phrase
+};
+
+std::vector<Section> Arrange(int bars) {
+  std::vector<Section> plan{{Part::Intro, 2, 0, 0, false}};
+  const std::vector<Section> round = {
+      {Part::Theme, 16, 0, 0, false}, {Part::Contrast, 8, 1, 0, false}, {Part::Break, 8, 0, 0, false},
+      {Part::Theme, 8, 0, 2, false},  {Part::Contrast, 8, 2, 2, true},  {Part::Theme, 8, 3, 0, false},
+      {Part::Break, 4, 0, 5, false},  {Part::Theme, 8, 0, 0, true},
+  };
+  int used = 2;
+  for (int r = 0; used < bars - 1; ++r)
+    for (Section sec : round) {
+      if (used >= bars - 1) break;
+      if (sec.phrases > 0) sec.phrases += 3 * r;  // every round its own new material
+      sec.bars = std::min(sec.bars, bars - 1 - used);
+      used += sec.bars;
+      plan.push_back(sec);
+    }
+  plan.push_back({Part::Outro, 1, 0, 0, false});
+  return plan;
+}
+
 Samples Compose(const Style& s) {
-  Samples out = Silence(kTuneSeconds + 1.5f);
+  Samples out = Silence(kTuneSeconds + 3.0f);
   Rng rng(s.seed);
   const float sixteenth = 60.0f / s.bpm / 4;
   const float barLen = sixteenth * 16;
   const int bars = static_cast<int>(std::ceil(kTuneSeconds / barLen));
-  // Three phrases, arranged A A B A, C C B A, ... after a two-bar intro.
-  std::vector<std::vector<Note>> phrases;
-  for (int i = 0; i < 3; ++i) phrases.push_back(MakePhrase(s, rng, 0));
+  const std::vector<Section> plan = Arrange(bars);
+  // Phrase sets as the plan asks for them, three phrases a set, arranged A A B A C C B A.
+  std::vector<std::vector<std::vector<Note>>> sets;
+  const auto setOf = [&](int index, const Style& key) -> const std::vector<std::vector<Note>>& {
+    while (static_cast<int>(sets.size()) <= index) {
+      sets.emplace_back();
+      for (int i = 0; i < 3; ++i) sets.back().push_back(MakePhrase(key, rng, 0));
+    }
+    return sets[static_cast<size_t>(index)];
+  };
   const int form[8] = {0, 0, 1, 0, 2, 2, 1, 0};
-  for (int bar = 0; bar < bars; ++bar) {
-    const float t0 = bar * barLen;
-    const int chord = s.progression[bar % s.progression.size()];
-    const bool intro = bar < 2, last = bar == bars - 1;
-    const float intensity = intro ? 0.4f : (bar / 8) % 2 ? 1.0f : 0.8f;
-    // Chords: a triad on the bar's degree.
-    if (s.chords)
-      for (int k = 0; k < 3; ++k)
-        s.chords(out, t0, DegreeHz(s, chord + 2 * k, s.leadOctave - 1), last ? barLen * 1.5f : barLen * 0.98f, 0.12f);
-    // Bass: root on the downbeat, fifth half way.
-    if (s.bass && !intro) {
-      s.bass(out, t0, DegreeHz(s, chord, -2 + (s.leadOctave > 0 ? 0 : 0)), barLen * 0.45f, 0.35f);
-      s.bass(out, t0 + barLen / 2, DegreeHz(s, chord + (bar % 2 ? 4 : 0), -2), barLen * 0.45f, 0.3f);
-    }
-    if (s.drums && !last)
-      for (int q = 0; q < 16; ++q) s.drums(out, t0 + q * sixteenth, q, bar, intensity);
-    // Melody, in two-bar phrases.
-    if (!intro && !last && bar % 2 == 0 && bar + 1 < bars - 1) {
-      const std::vector<Note>& p = phrases[form[((bar - 2) / 2) % 8]];
-      for (const Note& n : p) {
-        if (n.degree == -100) continue;
-        const float lift = (bar / 16) % 2 ? 1.0f : 0.0f;  // the second time round, an octave higher now and then
-        s.lead(out, t0 + n.start * sixteenth, DegreeHz(s, n.degree + (lift > 0 && n.start < 16 ? 7 : 0), s.leadOctave),
-               n.length * sixteenth * 0.92f, 0.28f);
+  Style bridgeKey = s;
+  bridgeKey.progression = s.bridge;
+  int bar = 0;
+  for (const Section& sec : plan) {
+    const bool contrast = sec.part == Part::Contrast;
+    const std::vector<int>& chords = contrast ? s.bridge : s.progression;
+    Style key = contrast ? bridgeKey : s;
+    key.root += sec.transpose;
+    const std::vector<std::vector<Note>>& phrases = setOf(sec.phrases, contrast ? bridgeKey : s);
+    for (int b = 0; b < sec.bars; ++b, ++bar) {
+      const float t0 = bar * barLen;
+      const int chord = chords[static_cast<size_t>(b) % chords.size()];
+      const bool intro = sec.part == Part::Intro, last = sec.part == Part::Outro;
+      const float intensity = intro ? 0.4f : sec.part == Part::Break ? 0.7f : contrast || sec.lift ? 1.0f : 0.8f;
+      if (s.chords && sec.part != Part::Break)
+        for (int k = 0; k < 3; ++k)
+          s.chords(out, t0, DegreeHz(key, chord + 2 * k, s.leadOctave - 1), last ? barLen * 1.5f : barLen * 0.98f,
+                   0.12f);
+      // Bass: root on the downbeat, fifth half way.
+      if (s.bass && !intro) {
+        s.bass(out, t0, DegreeHz(key, chord, -2), barLen * 0.45f, 0.35f);
+        s.bass(out, t0 + barLen / 2, DegreeHz(key, chord + (b % 2 ? 4 : 0), -2), barLen * 0.45f, 0.3f);
       }
+      if (s.drums && !last && !(sec.part == Part::Theme && sec.lift && b == sec.bars - 1))
+        for (int q = 0; q < 16; ++q) s.drums(out, t0 + q * sixteenth, q, bar, intensity);
+      if (sec.part == Part::Break) {
+        // A quiet arpeggio over the chord, up and down.
+        const int steps[8] = {0, 2, 4, 7, 4, 2, 4, 2};
+        for (int i = 0; i < 8; ++i)
+          s.lead(out, t0 + i * 2 * sixteenth, DegreeHz(key, chord + steps[(i + b) % 8], s.leadOctave), sixteenth * 1.8f,
+                 0.14f);
+      }
+      // Melody, in two-bar phrases.
+      if ((sec.part == Part::Theme || contrast) && b % 2 == 0 && b + 1 < sec.bars) {
+        const std::vector<Note>& p = phrases[static_cast<size_t>(form[(b / 2) % 8])];
+        for (const Note& n : p) {
+          if (n.degree == -100) continue;
+          const int up = sec.lift && n.start < 16 ? 7 : 0;
+          s.lead(out, t0 + n.start * sixteenth, DegreeHz(key, n.degree + up, s.leadOctave),
+                 n.length * sixteenth * 0.92f, 0.28f);
+        }
+      }
+      if (last) s.lead(out, t0, DegreeHz(key, chord, s.leadOctave), barLen, 0.25f);
     }
-    if (last) s.lead(out, t0, DegreeHz(s, chord, s.leadOctave), barLen, 0.25f);
   }
   if (s.reverb > 0) Reverb(out, s.reverb);
-  out.resize(At(kTuneSeconds));
+  out.resize(std::min(out.size(), At(bar * barLen + 2.5f)));
   FadeIn(out, 0.05f);
   FadeOut(out, 2.5f);
   Normalise(out);
@@ -127,8 +187,9 @@ const std::vector<int> kDorian = {0, 2, 3, 5, 7, 9, 10};
 
 // Slow and glassy: bells over a cold pad, water dripping.
 Style Cave() {
-  Style s{72,      50,      kMinor, {0, 5, 3, 4}, {{8, 8}, {4, 4, 8}, {12, 4}, {6, 2, 8}}, 1, 0.25f, nullptr, nullptr,
-          nullptr, nullptr, 101,    0.45f};
+  Style s{72,  50,    kMinor,  {0, 5, 3, 4}, {5, 3, 0, 4}, {{8, 8}, {4, 4, 8}, {12, 4}, {6, 2, 8}},
+          1,   0.25f, nullptr, nullptr,      nullptr,      nullptr,
+          101, 0.45f};
   s.lead = [](Samples& o, float t, float hz, float d, float v) { Bell(o, t, hz, d + 1.2f, v, 3.5f); };
   s.chords = [](Samples& o, float t, float hz, float d, float v) { Pad(o, t, hz, d, v * 0.9f, 700); };
   s.bass = [](Samples& o, float t, float hz, float d, float v) { Bass(o, t, hz, d * 1.8f, v * 0.8f, 0.0f); };
@@ -142,9 +203,9 @@ Style Cave() {
 
 // Driving synth arpeggios and a soft four-on-the-floor.
 Style Space() {
-  Style s{112,     57,   kMinor,  {0, 5, 2, 6}, {{4, 4, 4, 4}, {2, 2, 4, 8}, {6, 6, 4}, {8, 4, 4}},
-          1,       0.2f, nullptr, nullptr,      nullptr,
-          nullptr, 202,  0.3f};
+  Style s{112, 57,   kMinor,  {0, 5, 2, 6}, {3, 0, 4, 4}, {{4, 4, 4, 4}, {2, 2, 4, 8}, {6, 6, 4}, {8, 4, 4}},
+          1,   0.2f, nullptr, nullptr,      nullptr,      nullptr,
+          202, 0.3f};
   s.lead = [](Samples& o, float t, float hz, float d, float v) { SquareLead(o, t, hz, d, v * 0.9f, 1800); };
   s.chords = [](Samples& o, float t, float hz, float d, float v) {
     Pad(o, t, hz, d, v * 0.7f, 1400);
@@ -165,6 +226,7 @@ Style Beach() {
           60,
           kMajor,
           {0, 3, 4, 0, 5, 3, 4, 4},
+          {5, 1, 4, 0, 3, 4, 5, 4},
           {{3, 3, 2, 4, 4}, {4, 2, 2, 4, 4}, {3, 3, 4, 6}, {2, 2, 2, 2, 8}},
           1,
           0.15f,
@@ -192,9 +254,9 @@ Style Beach() {
 
 // A gentle folk tune: flute over plucked strings, birds in the trees.
 Style Forest() {
-  Style s{92,      55,    kMajor,  {0, 4, 5, 3}, {{4, 4, 8}, {6, 2, 4, 4}, {4, 2, 2, 8}, {8, 8}},
-          1,       0.15f, nullptr, nullptr,      nullptr,
-          nullptr, 404,   0.35f};
+  Style s{92,  55,    kMajor,  {0, 4, 5, 3}, {3, 0, 1, 4}, {{4, 4, 8}, {6, 2, 4, 4}, {4, 2, 2, 8}, {8, 8}},
+          1,   0.15f, nullptr, nullptr,      nullptr,      nullptr,
+          404, 0.35f};
   s.lead = [](Samples& o, float t, float hz, float d, float v) { Flute(o, t, hz, d, v * 0.8f); };
   s.chords = [](Samples& o, float t, float hz, float d, float v) {
     for (int i = 0; i < 4; ++i) Pluck(o, t + i * d / 4 + (hz > 200 ? 0.02f : 0.0f), hz, d / 4, v * 1.6f, 0.5f);
@@ -213,19 +275,9 @@ Style Forest() {
 
 // Slow and ominous: organ, deep toms and a tolling bell in harmonic minor.
 Style Dungeon() {
-  Style s{66,
-          40,
-          kHarmonicMinor,
-          {0, 5, 3, 4},
-          {{8, 8}, {12, 4}, {4, 4, 8}, {16}},
-          1,
-          0.2f,
-          nullptr,
-          nullptr,
-          nullptr,
-          nullptr,
-          505,
-          0.5f};
+  Style s{66,  40,   kHarmonicMinor, {0, 5, 3, 4}, {3, 0, 5, 4}, {{8, 8}, {12, 4}, {4, 4, 8}, {16}},
+          1,   0.2f, nullptr,        nullptr,      nullptr,      nullptr,
+          505, 0.5f};
   s.lead = [](Samples& o, float t, float hz, float d, float v) { Organ(o, t, hz, d, v * 0.8f); };
   s.chords = [](Samples& o, float t, float hz, float d, float v) { Organ(o, t, hz / 2, d, v * 0.7f); };
   s.bass = [](Samples& o, float t, float hz, float d, float v) { Bass(o, t, hz, d, v, 0.5f); };
