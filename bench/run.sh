@@ -85,9 +85,11 @@ cpu_s() {
   awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$1/stat" 2>/dev/null || echo 0
 }
 now_s() { date +%s.%N; }
-# How often a program's main thread has gone to sleep so far: one per wait of its loop.
+# How often a program has been woken so far: the context switches of all its threads (the
+# sound device's and the display's included), those it asked for by waiting and those the
+# scheduler made.
 sleeps() {
-  awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status" 2>/dev/null || echo 0
+  cat "/proc/$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
 }
 note() { echo "$1 $2" >>"$results"; }
 

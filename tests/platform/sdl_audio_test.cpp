@@ -72,6 +72,11 @@ class MixerTest : public ::testing::Test {
     mixer = dynamic_cast<MixerAudio*>(output.get());
     ASSERT_NE(mixer, nullptr) << log.str();
   }
+  // The device runs from the first sound on: a test that asks the mixer first plays one.
+  void StartDevice() {
+    mixer->Open(0, tone);
+    mixer->Close(0);
+  }
   void TearDown() override {
     output.reset();
     CloseSoundDevice();
@@ -145,6 +150,7 @@ std::vector<uint8_t> WholeByTheMixer(const std::string& path) {
 // and the decoder part ways (garbage after the sound, two files joined), the first sound still
 // plays whole and the rest is about as long.
 TEST_F(MixerTest, AStreamedEffectSoundsAsTheWholeDecodedFile) {
+  StartDevice();
   int rate = 0, channels = 0;
   Uint16 format = 0;
   ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
@@ -201,6 +207,7 @@ TEST_F(MixerTest, AStreamedEffectSoundsAsTheWholeDecodedFile) {
 
 // A file at another rate is decoded to the device's rate: about as long as the mixer makes it.
 TEST_F(MixerTest, AStreamedEffectAtAnotherRateLastsAsLong) {
+  StartDevice();
   int rate = 0, channels = 0;
   Uint16 format = 0;
   ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
@@ -282,11 +289,33 @@ TEST_F(MixerTest, AFileTheMixerCannotReadRaisesItsTextAndLeavesTheChannelSilent)
   }
 }
 
-TEST_F(MixerTest, SixChannelsAtFullScaleCannotClip) {
-  for (int ch = 0; ch < MixerAudio::kChannels; ++ch) EXPECT_EQ(Mix_Volume(ch, -1), MixerAudio::kChannelVolume);
-  EXPECT_EQ(Mix_VolumeMusic(-1), MixerAudio::kChannelVolume);
-  static_assert(MixerAudio::kChannels * MixerAudio::kChannelVolume <= MIX_MAX_VOLUME,
-                "six channels at full scale together must not pass the mixer's full volume");
+// Resting on the map before any sound, no device runs (its thread would wake the game to mix
+// silence); the first sound opens it, with each channel at its volume of the table, and it stays
+// open for the sounds that follow, whichever channel they come on.
+TEST_F(MixerTest, TheDeviceRunsFromTheFirstSoundOnAtTheTablesVolumes) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0) << "a device runs before any sound";
+  for (int first : {MixerAudio::kStreamedChannel, 2}) {
+    SCOPED_TRACE(first);
+    mixer->Open(first, tone);
+    mixer->Play(first);
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+    EXPECT_EQ(Mix_AllocateChannels(-1), MixerAudio::kChannels);
+    for (int ch = 0; ch < MixerAudio::kChannels; ++ch)
+      EXPECT_EQ(Mix_Volume(ch, -1), MixerAudio::kChannelVolumes[ch]) << "MP" << ch + 1;
+    EXPECT_EQ(Mix_VolumeMusic(-1), MixerAudio::kChannelVolumes[MixerAudio::kStreamedChannel]);
+    EXPECT_EQ(first == MixerAudio::kStreamedChannel ? Mix_PlayingMusic() : Mix_Playing(first), 1);
+    mixer->CloseAll();
+    EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1) << "the device stays open after the sounds end";
+    // The next round starts on a fresh device, as a game does.
+    output.reset();
+    CloseSoundDevice();
+    output = OpenSoundOutput(log);
+    mixer = dynamic_cast<MixerAudio*>(output.get());
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0);
+  }
 }
 
 // The text a failing open shows, with the full stop the error box adds.

@@ -1,5 +1,5 @@
 // Sound channels over SDL_mixer: the effect channels decode their sound while it plays, the music
-// channel is streamed by the mixer.
+// channel is streamed by the mixer, and the device runs from the first sound on.
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
@@ -12,7 +12,8 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kBufferFrames = 1024;
-bool deviceOpen = false;
+bool subsystemUp = false;  // SDL's audio, with the driver OpenSoundOutput chose
+bool deviceOpen = false;   // the mixer's device, running
 
 [[noreturn]] void RaiseMixerError() {
   std::string text = Mix_GetError();
@@ -21,24 +22,38 @@ bool deviceOpen = false;
 }
 
 bool TryOpenDevice(std::string& reason) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (!subsystemUp && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     reason = SDL_GetError();
     return false;
   }
+  subsystemUp = true;
   if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
     reason = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemUp = false;
     return false;
   }
+  deviceOpen = true;
   return true;
+}
+
+void CloseDevice() {
+  if (deviceOpen) Mix_CloseAudio();
+  deviceOpen = false;
+}
+
+// The device has just opened: the output learns its layout (the rate and channels the effects
+// are decoded to), then the device is closed, since its thread would wake the game some 43 times
+// a second to mix silence. The first sound opens it again.
+std::unique_ptr<AudioOutput> FoundDevice(std::ostream& log) {
+  auto output = std::make_unique<MixerAudio>(log);
+  CloseDevice();
+  return output;
 }
 
 }  // namespace
 
-MixerAudio::MixerAudio() {
-  Mix_AllocateChannels(kChannels);
-  Mix_Volume(-1, kChannelVolume);
-  Mix_VolumeMusic(kChannelVolume);
+MixerAudio::MixerAudio(std::ostream& log) : log_(log) {
   // The silence every streamed effect is written over: a second of it, looped by the mixer. One
   // chunk serves all the effect channels, since nothing ever writes into it.
   int channels = 0;
@@ -55,6 +70,37 @@ MixerAudio::~MixerAudio() {
   if (silentChunk_) Mix_FreeChunk(silentChunk_);
 }
 
+bool MixerAudio::StartDevice() {
+  if (started_) return true;
+  if (silent_) return false;
+  std::string reason;
+  if (!TryOpenDevice(reason)) {
+    // The device the start found is gone (unplugged, taken): the silent one, else none.
+    std::string fallbackReason;
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!TryOpenDevice(fallbackReason)) {
+      log_ << "kladivo: the sound device is gone (" << reason << "; " << fallbackReason << "); the game plays silently"
+           << std::endl;
+      silent_ = true;
+      return false;
+    }
+    log_ << "kladivo: the sound device is gone (" << reason << "); the game plays silently" << std::endl;
+  }
+  started_ = true;
+  // The device opens with the mixer's defaults: eight channels at full volume.
+  Mix_AllocateChannels(kChannels);
+  for (int c = 0; c < kChannels; ++c) Mix_Volume(c, kChannelVolumes[c]);
+  Mix_VolumeMusic(kChannelVolumes[kStreamedChannel]);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&rate, &format, &channels) || rate != rate_ || channels != channels_ || format != AUDIO_S16SYS) {
+    // Another layout than the start's: the mixer decodes the effects itself.
+    if (silentChunk_) Mix_FreeChunk(silentChunk_);
+    silentChunk_ = nullptr;
+  }
+  return true;
+}
+
 namespace {
 
 // Runs on the mixer's thread, under its lock, as the channel's silent chunk is mixed.
@@ -67,6 +113,7 @@ void FillEffect(int, void* stream, int len, void* effect) {
 void MixerAudio::Open(int channel, const std::string& path) {
   if (channel < 0 || channel >= kChannels) return;
   Close(channel);
+  if (!StartDevice()) return;
   Mix_SetError("%s", "");
   if (channel == kStreamedChannel) {
     music_ = Mix_LoadMUS(path.c_str());
@@ -129,27 +176,21 @@ void MixerAudio::CloseAll() {
 std::unique_ptr<AudioOutput> OpenSoundOutput(std::ostream& log) {
   Mix_Init(MIX_INIT_MP3);
   std::string reason;
-  if (TryOpenDevice(reason)) {
-    deviceOpen = true;
-    return std::make_unique<MixerAudio>();
-  }
+  if (TryOpenDevice(reason)) return FoundDevice(log);
   std::string fallbackReason;
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (TryOpenDevice(fallbackReason)) {
-    deviceOpen = true;
     log << "kladivo: no sound device (" << reason << "); the game plays silently" << std::endl;
-    return std::make_unique<MixerAudio>();
+    return FoundDevice(log);
   }
   log << "kladivo: no sound device (" << reason << "; " << fallbackReason << "); the game plays silently" << std::endl;
   return std::make_unique<SilentAudio>();
 }
 
 void CloseSoundDevice() {
-  if (deviceOpen) {
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    deviceOpen = false;
-  }
+  CloseDevice();
+  if (subsystemUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystemUp = false;
   Mix_Quit();
 }
 

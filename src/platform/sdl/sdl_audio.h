@@ -16,14 +16,19 @@ namespace kl {
 class MixerAudio : public AudioOutput {
  public:
   static constexpr int kChannels = 6;
-  // MP6 plays the level music, 45-60 s long: decoding it whole on open stalls the game for a
-  // quarter of a second, so the mixer streams that channel's file. The effect channels decode
-  // their sound while it plays, for the same reason: a player's long file must not stall either.
+  // MP6 plays the level music, five minutes long: decoding it whole on open would stall the game,
+  // so the mixer streams that channel's file. The effect channels decode their sound while it
+  // plays, for the same reason: a player's long file must not stall either.
   static constexpr int kStreamedChannel = 5;
-  // Six sounds at full scale would clip; at a sixth each their sum never can.
-  static constexpr int kChannelVolume = MIX_MAX_VOLUME / kChannels;
+  // Each channel's volume (of MIX_MAX_VOLUME), MP1..MP6, from the loudness of the files it plays
+  // (RMS, sox): the music (-16.6 to -19.4 dBFS) a little under full, so that play with music and
+  // effects sits near -20 dBFS; the effects a few dB under the music, the loud ones (the coin,
+  // the enemies' voices and cries, -9 to -14 dBFS) more. bench/run.sh measures the mix.
+  static constexpr int kChannelVolumes[kChannels] = {72, 48, 48, 48, 72, 100};
 
-  MixerAudio();
+  // Made while the device the start found is open, to learn its layout; the device then waits,
+  // closed, for the first sound, so that a game resting on the map before any sound mixes nothing.
+  explicit MixerAudio(std::ostream& log);
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
@@ -34,6 +39,10 @@ class MixerAudio : public AudioOutput {
   void CloseAll() override;
 
  private:
+  bool StartDevice();  // false when no device opens now: the game goes on silently
+
+  std::ostream& log_;
+  bool started_ = false, silent_ = false;
   int rate_ = 0, channels_ = 0;
   std::vector<Uint8> silence_;
   Mix_Chunk* silentChunk_ = nullptr;  // null where the device's layout is one we do not decode to
@@ -42,12 +51,13 @@ class MixerAudio : public AudioOutput {
   Mix_Music* music_ = nullptr;
 };
 
-// Opens the sound device: the system's own, else SDL's silent "dummy" device, else no device at
-// all. Without a real device the game plays silently but still checks every sound file it opens.
-// Says so once on `log`.
+// Finds the sound device: the system's own, else SDL's silent "dummy" device, else no device at
+// all; it is opened once to learn its layout and closed again until the first sound. Without a
+// real device the game plays silently but still checks every sound file it opens. Says so once
+// on `log`.
 std::unique_ptr<AudioOutput> OpenSoundOutput(std::ostream& log);
 
-// Closes the device that OpenSoundOutput opened (after the output itself is gone).
+// Closes the device that OpenSoundOutput found (after the output itself is gone).
 void CloseSoundDevice();
 
 }  // namespace kl
