@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds kladivo (installing what is missing) and starts it in the folder of its pictures and sounds.
-# Builds only the game: the tests and what they need are ./test.sh's.
+# Builds kladivo (installing what is missing) and starts it in the folder of its pictures and sounds,
+# with the arguments given: ./play.sh --record bug.session writes a session to attach to a bug
+# report, ./play.sh --play bug.session shows one again (kladivo --help lists them all).
+# Builds the game and kladivo-replay, which plays a session headless (cd build/game &&
+# ../kladivo-replay SESSION); the tests and what they need are ./test.sh's.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh

@@ -3,11 +3,12 @@
 # the least any software-drawn SDL2 game here costs), and prints one table.
 #
 # Usage: bench/run.sh BUILD_DIR [--check]
-#   full mode (for people, about 9 minutes): 60 s of level 1 with a fixed key pattern, quiet and
+#   full mode (for people, about 12 minutes): 60 s of level 1 with a fixed key pattern, quiet and
 #     then with two busy processes beside it, each also with the game recording a session
-#     (--record); idle on the map at start and after a level, with how often the game wakes; ten
-#     starts; the floor program under the same loads, and idle; five replays of a 5-minute play
-#     in kladivo-replay.
+#     (--record); idle on the map at start and after a level, with how often the game wakes (every
+#     thread) and its CPU; ten starts; the floor program under the same loads, and idle; five
+#     replays of a 5-minute play in kladivo-replay; the loudness of the mix in each level, quiet
+#     play and then busy play, heard through SDL's disk driver and measured with sox.
 #   --check (for the test suite, about 20 s): every step for a few seconds, only to show that the
 #     benchmark works; its figures mean nothing and nothing is asserted about them.
 # Writes the table to stdout and to BUILD_DIR/bench/table.txt, the raw figures to BUILD_DIR/bench/figures.txt,
@@ -25,12 +26,12 @@ check=0
 [[ "${2:-}" == "--check" ]] && check=1
 
 if ((check)); then
-  PLAY_S=5 IDLE_S=2 STARTS=2 REPLAYS=1
+  PLAY_S=5 IDLE_S=2 STARTS=2 REPLAYS=1 MIX_S=3 MIX_LEVELS=1
 else
-  PLAY_S=60 IDLE_S=10 STARTS=10 REPLAYS=5
+  PLAY_S=60 IDLE_S=10 STARTS=10 REPLAYS=5 MIX_S=20 MIX_LEVELS="1 2 3 4 5"
 fi
 
-for tool in Xvfb xdotool xdpyinfo cc pkg-config python3; do
+for tool in Xvfb xdotool xdpyinfo cc pkg-config python3 sox; do
   if ! command -v "$tool" >/dev/null; then
     echo "bench: $tool is missing (scripts/setup.sh --tests installs it)" >&2
     exit 2
@@ -268,6 +269,45 @@ measure_idle_floor() {
   measure_resting idle_floor "$floor"
 }
 
+# The mix as a player hears it: a level played quietly (walking to and fro, a shot now and then)
+# for MIX_S seconds, then busily (the plays' key pattern: shots, jumps, the enemy) as long, the
+# sound device being SDL's disk driver, which writes the mix in real time from the first sound
+# (the click on the map) on. sox gives the loudness of each half; a clipped sample is one at full
+# scale. Where the levels lie on the map: src/form/map_hot_areas.h.
+MIX_CLICKS=([1]="255 200" [2]="1055 490" [3]="790 410" [4]="330 440" [5]="960 105")
+mix_stats() {
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$1" -n trim "$2" "$3" stats 2>&1 |
+    awk '$1 == "Pk" && $2 == "lev" { pk = $4 } $1 == "RMS" && $2 == "lev" { rms = $4 } END { print pk, rms }'
+}
+measure_mix() {
+  local level=$1 raw="$work/mix-$1.raw" log="$work/mix-$1.log" pk rms clipped
+  local -a at
+  read -ra at <<<"${MIX_CLICKS[$level]}"
+  start_prog "$log" 263 env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" "$build/kladivo"
+  local game=$prog_pid
+  wait_window Form1 || return 1
+  sleep 1.2
+  click_at "${at[0]}" "${at[1]}"
+  local until=$(($(date +%s) + MIX_S))
+  while (($(date +%s) < until)); do
+    xdotool keydown d
+    sleep 1.5
+    xdotool keyup d keydown a
+    sleep 1.5
+    xdotool keyup a key space
+  done
+  play_pattern $(($(date +%s) + MIX_S))
+  stop_prog "$game"
+  read -r pk rms < <(mix_stats "$raw" 0.5 $((MIX_S - 1)))
+  note "mix$level.quiet_rms" "$rms"
+  note "mix$level.quiet_peak" "$pk"
+  read -r pk rms < <(mix_stats "$raw" "$MIX_S" "$MIX_S")
+  note "mix$level.busy_rms" "$rms"
+  note "mix$level.busy_peak" "$pk"
+  clipped=$(od -An -v -t d2 -w2 "$raw" | awk '$1 >= 32767 || $1 <= -32768 { n++ } END { print n + 0 }')
+  note "mix$level.clipped" "$clipped"
+}
+
 # Start to the first frame shown (the map, for the game), from the moment the program is started.
 measure_starts() {
   local label=$1 prog=$2 title=$3
@@ -306,6 +346,7 @@ if ((check)); then
 else
   measure_idle idle_after || failed=1
 fi
+for level in $MIX_LEVELS; do measure_mix "$level" || failed=1; done
 measure_play quiet || failed=1
 measure_play quiet_rec || failed=1
 measure_floor floor_quiet || failed=1

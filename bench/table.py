@@ -1,6 +1,7 @@
 """Turns bench/run.sh's figures (lines "label.name values...") into its tables: the game's
 figures, the floor program's under the same load, and the game's as a ratio to the floor's; then
-the game at scale 2 and fullscreen on a 2560 x 1440 display beside its play at scale 1."""
+the game at scale 2 and fullscreen on a 2560 x 1440 display beside its play at scale 1; then the
+loudness of the mix in each level played."""
 import math
 import statistics
 import sys
@@ -121,6 +122,22 @@ def main():
     show(("figure", "game", "floor", "ratio", "game, 2 busy", "floor, 2 busy", "ratio"), rows)
     print()
     show(("figure", "scale 1", "scale 2", "ratio", "fullscreen", "ratio"), screen_rows(f))
+    levels = [level for level in range(1, 6) if "mix%d" % level in f]
+    if levels:
+        print()
+        show(("the mix, dBFS (disk driver, sox)",) + tuple("level %d" % level for level in levels),
+             mix_rows(f, levels))
+
+
+def mix_rows(f, levels):
+    """The loudness of the mix in each level: RMS and peak of a quiet play and a busy one, and
+    how many samples of the whole play were clipped."""
+    rows = []
+    for name, key, digits in (("quiet play, RMS", "quiet_rms", 1), ("quiet play, peak", "quiet_peak", 1),
+                              ("busy play, RMS", "busy_rms", 1), ("busy play, peak", "busy_peak", 1),
+                              ("clipped samples (count)", "clipped", 0)):
+        rows.append((name,) + tuple(cell(get(f, "mix%d" % level, key), digits) for level in levels))
+    return rows
 
 
 def screen_rows(f):

@@ -40,6 +40,9 @@ CASES = [
      "replay.times_real 2300\nreplay.times_real_cpu 5000\n",
      {"replay of a 5-minute play, times real time, median": ["2300"] + ["-"] * 5,
       "the same by the replay's CPU time, median": ["5000"] + ["-"] * 5}),
+    ("the mix of two levels, one figure garbled and one missing",
+     "mix1.quiet_rms -20.3\nmix1.busy_peak -1.2\nmix1.clipped 0\nmix3.quiet_rms x\nmix3.clipped 12\n",
+     {"quiet play, RMS": ["-20.3", "-"], "busy play, peak": ["-1.2", "-"], "clipped samples (count)": ["0", "12"]}),
 ]
 
 

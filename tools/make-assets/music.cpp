@@ -110,6 +110,19 @@ std::vector<Section> Arrange(int bars) {
   return plan;
 }
 
+// Every tune as loud as the others (by RMS over the whole tune), so that one volume of the music
+// channel suits all five levels; none peaks over what Normalise leaves the effects.
+void MatchLoudness(Samples& out) {
+  constexpr double kRms = 0.106;  // -19.5 dBFS, about the quietest tune's at full peak
+  double energy = 0;
+  float peak = 0;
+  for (float v : out) energy += double(v) * v, peak = std::max(peak, std::abs(v));
+  if (energy <= 0) return;
+  const double rms = std::sqrt(energy / double(out.size()));
+  const float gain = static_cast<float>(std::min(kRms / rms, double(kSoundPeak) / peak));
+  for (float& v : out) v *= gain;
+}
+
 Samples Compose(const Style& s) {
   Samples out = Silence(kTuneSeconds + 3.0f);
   Rng rng(s.seed);
@@ -176,7 +189,7 @@ Samples Compose(const Style& s) {
   out.resize(std::min(out.size(), At(bar * barLen + 2.5f)));
   FadeIn(out, 0.05f);
   FadeOut(out, 2.5f);
-  Normalise(out);
+  MatchLoudness(out);
   return out;
 }
 

@@ -20,6 +20,7 @@ Samples ComposeTrampoline();
 
 // Scales a sound so that its loudest sample sits at peak (about -2 dBFS by default, leaving room
 // for the encoder's small overshoot).
-void Normalise(Samples& s, float peak = 0.79f);
+inline constexpr float kSoundPeak = 0.79f;
+void Normalise(Samples& s, float peak = kSoundPeak);
 
 }  // namespace kl::art

@@ -24,7 +24,7 @@ class MixerAudio : public AudioOutput {
   // (RMS, sox): the music (-16.6 to -19.4 dBFS) a little under full, so that play with music and
   // effects sits near -20 dBFS; the effects a few dB under the music, the loud ones (the coin,
   // the enemies' voices and cries, -9 to -14 dBFS) more. bench/run.sh measures the mix.
-  static constexpr int kChannelVolumes[kChannels] = {72, 48, 48, 48, 72, 100};
+  static constexpr int kChannelVolumes[kChannels] = {72, 40, 48, 48, 72, 112};
 
   // Made while the device the start found is open, to learn its layout; the device then waits,
   // closed, for the first sound, so that a game resting on the map before any sound mixes nothing.
