@@ -4,6 +4,7 @@
 
 #include "art.h"
 #include "art_helpers.h"
+#include "form/level_table.h"
 
 namespace kl::art {
 
@@ -373,7 +374,7 @@ Canvas Dungeon(int w, int h) {
   }
   for (float tx : {240.0f, 960.0f}) Torch(k, tx, 250);
   // Chains from the ceiling, with a shackle at the end.
-  for (float cx : {90.0f, 380.0f, 820.0f, 1130.0f}) {
+  for (float cx : {90.0f, 380.0f, 820.0f, 1170.0f}) {
     const float len = rng.Range(90, 180);
     for (float y = -4; y < len; y += 12) {
       const bool side = int((y + 4) / 12) % 2;
@@ -418,7 +419,9 @@ Canvas Dungeon(int w, int h) {
 
 }  // namespace
 
-Canvas DrawBackground(int level, int w, int h) {
+namespace {
+
+Canvas World(int level, int w, int h) {
   switch (level) {
     case 1:
       return Cave(w, h);
@@ -431,6 +434,28 @@ Canvas DrawBackground(int level, int w, int h) {
     default:
       return Dungeon(w, h);
   }
+}
+
+// A calm plate under the coin counter's text, so that it reads on every background whatever
+// runs behind it (the dungeon's chains, the forest's leaves): dark under white text, light
+// under black, as the level's row sets the text's colour. The counter stands where the level's
+// set-up puts it: right of the coin icon, a little lower.
+void CounterPlate(Canvas& k, int level) {
+  const LevelRow* row = LevelRowFor(level);
+  const bool blackText = row && row->counterColour == FontColour::clBlack;
+  const float x0 = kCoinIconLeft + kCoinIconWidth + kCounterGap - 8.0f, y0 = kCoinIconTop + kCounterDrop - 6.0f;
+  const float x1 = x0 + 46, y1 = y0 + 28;
+  FillOutlined(k, Rect(x0, y0, x1, y1, 7), {x0 - 2, y0 - 2, x1 + 2, y1 + 2},
+               blackText ? C(255, 250, 235, 0.78f) : C(14, 12, 20, 0.72f),
+               blackText ? C(150, 120, 70, 0.9f) : C(200, 190, 160, 0.55f), 1.5f);
+}
+
+}  // namespace
+
+Canvas DrawBackground(int level, int w, int h) {
+  Canvas k = World(level, w, h);
+  CounterPlate(k, level);
+  return k;
 }
 
 }  // namespace kl::art

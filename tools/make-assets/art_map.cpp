@@ -1,5 +1,7 @@
 // The level-select map with its five places, and the end picture of a won game.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "art.h"
 #include "art_helpers.h"
@@ -38,9 +40,36 @@ void MapPine(Canvas& k, float x, float base, float s) {
   Tri(k, x - 7 * s, base - 12 * s, x + 7 * s, base - 12 * s, x, base - 26 * s, Flat(C(50, 130, 70)));
 }
 
-void Badge(Canvas& k, int n, float x, float y) {
-  FillOutlined(k, Circle(x, y, 13), BoxAround(x, y, 14, 14), Lit(C(250, 235, 190), x - 4, y - 4, 20), kMapInk, 2);
-  Digit(k, n, x - 4.5f, y - 7.5f, 3, C(120, 30, 20));
+// The journey across the map, first stop first: the cave, whose level ends the game when it is
+// completed, is the last. The badges number the places in this order and the path joins them so.
+constexpr int kJourney[kLevelCount] = {4, 3, 2, 5, 1};
+
+int StopOf(int level) {
+  for (int i = 0; i < kLevelCount; ++i)
+    if (kJourney[i] == level) return i + 1;
+  return 0;
+}
+
+// A place's badge, with its stop on the journey, near (x, y) but wholly inside the place's hot
+// area, so that the pointer turns into the hand over all of it.
+constexpr float kBadgeRadius = 13, kBadgeRim = 2;
+void Badge(Canvas& k, const HotArea& a, float x, float y) {
+  const float r = kBadgeRadius + kBadgeRim;
+  x = std::clamp(x, a.xFrom + r, a.xTo - r);
+  y = std::clamp(y, a.yFrom + r, a.yTo - r);
+  FillOutlined(k, Circle(x, y, kBadgeRadius), BoxAround(x, y, 14, 14), Lit(C(250, 235, 190), x - 4, y - 4, 20), kMapInk,
+               kBadgeRim);
+  Digit(k, StopOf(a.level), x - 4.5f, y - 7.5f, 3, C(120, 30, 20));
+}
+
+// A finish flag, chequered, on the last place of the journey.
+void FinishFlag(Canvas& k, float x, float base) {
+  Line(k, x, base, x, base - 40, 2.5f, C(60, 45, 35));
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) {
+      const float fx = x + 1 + c * 6.0f, fy = base - 40 + r * 5.0f;
+      k.Fill(Rect(fx, fy, fx + 6, fy + 5), {fx, fy, fx + 6, fy + 5}, (r + c) % 2 ? C(30, 30, 30) : C(250, 250, 250));
+    }
 }
 
 void CavePlace(Canvas& k, const HotArea& a) {
@@ -55,7 +84,8 @@ void CavePlace(Canvas& k, const HotArea& a) {
     Tri(k, cx - 16 + i * 8, cy - 14 + std::abs(i - 2) * 3.0f, cx - 12 + i * 8, cy - 14 + std::abs(i - 2) * 3.0f,
         cx - 14 + i * 8, cy - 2, Flat(C(200, 240, 255)));
   Glow(k, cx, cy + 10, 18, Alpha(C(120, 220, 255), 0.6f));
-  Badge(k, a.level, cx - 60, cy + 48);
+  FinishFlag(k, cx + 4, cy - 86);
+  Badge(k, a, cx + 11, cy + 6);
 }
 
 void SpacePlace(Canvas& k, const HotArea& a) {
@@ -74,7 +104,7 @@ void SpacePlace(Canvas& k, const HotArea& a) {
   k.Fill(Subtract(Circle(cx + 44, by - 34, 14), Circle(cx + 50, by - 40, 13)), BoxAround(cx + 44, by - 34, 15, 15),
          C(220, 220, 230));
   for (int i = 0; i < 6; ++i) Sparkle4(k, cx - 40 + i * 17, by - 90 + (i % 3) * 12, 3);
-  Badge(k, a.level, cx - 50, by - 60);
+  Badge(k, a, cx - 31, by - 62);
 }
 
 void BeachPlace(Canvas& k, const HotArea& a) {
@@ -93,7 +123,7 @@ void BeachPlace(Canvas& k, const HotArea& a) {
   Line(k, cx + 26, cy + 24, cx + 26, cy - 6, 2, C(90, 80, 70));
   k.Fill(Subtract(Circle(cx + 26, cy - 4, 18), Rect(cx, cy - 4, cx + 60, cy + 30)), BoxAround(cx + 26, cy - 12, 19, 10),
          [=](float x, float) { return int((x - cx - 8) / 6) % 2 ? C(240, 240, 240) : C(220, 50, 50); });
-  Badge(k, a.level, cx - 44, cy - 2);
+  Badge(k, a, cx + 10, cy + 17);
 }
 
 void ForestPlace(Canvas& k, const HotArea& a) {
@@ -104,7 +134,7 @@ void ForestPlace(Canvas& k, const HotArea& a) {
       const float x = cx - 48 + i * 24 + (row % 2) * 12 + rng.Range(-4, 4), y = cy - 18 + row * 20;
       MapPine(k, x, y, 1.2f);
     }
-  Badge(k, a.level, cx - 70, cy + 14);
+  Badge(k, a, cx + 15, cy + 26);
 }
 
 void DungeonPlace(Canvas& k, const HotArea& a) {
@@ -128,7 +158,64 @@ void DungeonPlace(Canvas& k, const HotArea& a) {
   }
   Line(k, cx, top + 14, cx, top - 4, 1.5f, C(60, 50, 40));
   Poly(k, {{cx, top - 4}, {cx + 16, top}, {cx, top + 4}}, Flat(C(40, 20, 40)));
-  Badge(k, a.level, cx + 58, top + 40);
+  Badge(k, a, cx - 25, base - 18);
+}
+
+// Capital letters, five by seven, for the words of the end picture.
+const char* Glyph(char c) {
+  switch (c) {
+    case 'A':
+      return ".###.#...##...#######...##...##...#";
+    case 'E':
+      return "######....#....####.#....#....#####";
+    case 'G':
+      return ".####.#....#....#.###...##...#.####";
+    case 'H':
+      return "#...##...##...#######...##...##...#";
+    case 'I':
+      return ".###...#....#....#....#....#...###.";
+    case 'M':
+      return "#...###.###.#.##...##...##...##...#";
+    case 'N':
+      return "#...###..##.#.##..###...##...##...#";
+    case 'O':
+      return ".###.#...##...##...##...##...#.###.";
+    case 'R':
+      return "####.#...##...#####.#.#..#..#.#...#";
+    case 'S':
+      return ".#####....#.....###.....#....#####.";
+    case 'T':
+      return "#####..#....#....#....#....#....#..";
+    case 'U':
+      return "#...##...##...##...##...##...#.###.";
+    case 'V':
+      return "#...##...##...##...#.#.#..#.#...#..";
+    case 'W':
+      return "#...##...##...##.#.##.#.##.#.#.#.#.";
+    case 'Y':
+      return "#...##...#.#.#...#....#....#....#..";
+    default:
+      return nullptr;  // a space
+  }
+}
+
+// Words in those letters, centred on cx, each square of a letter s pixels, with a dark edge so
+// that they read over the fireworks.
+void Words(Canvas& k, const char* text, float cx, float top, float s, Col ink) {
+  const float advance = 6 * s;
+  float x = cx - (std::strlen(text) * advance - s) / 2;
+  for (const char* c = text; *c; ++c, x += advance) {
+    const char* g = Glyph(*c);
+    if (!g) continue;
+    for (int pass = 0; pass < 2; ++pass)
+      for (int r = 0; r < 7; ++r)
+        for (int col = 0; col < 5; ++col) {
+          if (g[r * 5 + col] != '#') continue;
+          const float px = x + col * s, py = top + r * s, e = pass == 0 ? s * 0.35f : 0;
+          k.Fill(Rect(px - e, py - e, px + s + e, py + s + e, pass == 0 ? e : 0),
+                 {px - e, py - e, px + s + e, py + s + e}, pass == 0 ? C(20, 10, 30, 0.85f) : ink);
+        }
+  }
 }
 
 }  // namespace
@@ -168,11 +255,10 @@ Canvas DrawMap(int w, int h) {
                    std::clamp((560 - x + 60 * n) / 140, 0.0f, 1.0f));  // rocky north-west
     return Shade(land, 0.92f + 0.16f * Fbm(x / 12, y / 12, 85, 2));
   });
-  // The path from place to place, in the order of the levels' difficulty on the map.
-  const int order[5] = {1, 4, 3, 2, 5};
-  for (int i = 0; i + 1 < 5; ++i) {
-    const HotArea& a = kHotAreas[order[i] - 1];
-    const HotArea& b = kHotAreas[order[i + 1] - 1];
+  // The path from place to place, in the journey's order.
+  for (int i = 0; i + 1 < kLevelCount; ++i) {
+    const HotArea& a = kHotAreas[kJourney[i] - 1];
+    const HotArea& b = kHotAreas[kJourney[i + 1] - 1];
     const float ax = (a.xFrom + a.xTo) / 2.0f, ay = (a.yFrom + a.yTo) / 2.0f, bx = (b.xFrom + b.xTo) / 2.0f,
                 by = (b.yFrom + b.yTo) / 2.0f;
     const float mx = (ax + bx) / 2 + (by - ay) * 0.2f, my = (ay + by) / 2 - (bx - ax) * 0.2f;
@@ -234,7 +320,7 @@ Canvas DrawMap(int w, int h) {
   return k;
 }
 
-// Fireworks over a dark night and a golden cup for the winner.
+// Fireworks over a dark night and a golden cup for the winner, and the words that say it is over.
 Canvas DrawEnd(int w, int h) {
   Canvas k(w, h);
   Rng rng(90);
@@ -286,6 +372,9 @@ Canvas DrawEnd(int w, int h) {
     const float x = rng.Range(0, w), y = rng.Range(0, h), a = rng.Range(0, kPi);
     Line(k, x, y, x + std::cos(a) * 6, y + std::sin(a) * 6, 3, colours[i % 5]);
   }
+  // What the picture means, in words: the journey is over and won.
+  Words(k, "YOU HAVE WON", cx, 22, 7, C(255, 225, 110));
+  Words(k, "THE GAME IS OVER", cx, cy + 172, 5, C(240, 240, 250));
   return k;
 }
 
