@@ -12,11 +12,9 @@
 #include "app/game.h"
 #include "platform/common/present_hand_off.h"
 #include "platform/common/scene_snapshot.h"
-#include "platform/sdl/scaled_painting.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window.h"
 #include "session/script_runner.h"
-#include "session/session_recorder.h"
 
 namespace kl {
 
@@ -63,8 +61,6 @@ class EventLoop {
   const FrameStats& Stats() const { return stats_; }
   // Takes each frame's compose and present times (off by default: the loop reads no clock for them).
   void Measure(bool on);
-  // Writes into `recorder` everything the loop delivers to the game (kladivo --record).
-  void Record(SessionRecorder* recorder) { recorder_ = recorder; }
   // Delivers the lines of a recorded session at their times instead of the player's keys and
   // mouse and the game's own ticks (kladivo --play); the loop ends with the session.
   void Play(ScriptRunner* session) { playback_ = session; }
@@ -89,7 +85,6 @@ class EventLoop {
   const LoopClock& clock_;
   Framebuffer fb_;  // the frame as last composed, whole, at the view's scale
   SceneView view_;  // where that frame lies in the window
-  ScaledPainting painting_;
   SceneSnapshot drawn_;
   bool quit_ = false;
   bool dirty_ = true;    // something ran that may have changed the scene
@@ -100,7 +95,6 @@ class EventLoop {
   Clock::duration framePeriod_{};
   Clock::time_point nextFrameAt_{}, lastShownAt_{};
   bool frameSettled_ = false;
-  SessionRecorder* recorder_ = nullptr;
   ScriptRunner* playback_ = nullptr;
   uint32_t outerSizeSets_;  // the game's outer-size requests the window has followed
   FrameStats stats_;

@@ -199,7 +199,6 @@ int main(int argc, char** argv) {
           kl::EventLoop loop(game, window, boxes, clock, window.PresentsFromAnyThread());
           const bool stats = std::getenv("KLADIVO_FRAME_STATS") != nullptr;
           loop.Measure(stats);
-          if (recorder) loop.Record(&*recorder);
           if (playback) loop.Play(&*playback);
           // Closing the window, SIGINT and SIGTERM all end the loop (SDL turns the signals into a quit).
           loop.Run();
