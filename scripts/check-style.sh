@@ -8,12 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-for tool in clang-format shellcheck git; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "check-style: $tool is missing (scripts/setup.sh --tests installs it)" >&2
-    exit 2
-  fi
-done
+# shellcheck source=need_tools.sh
+source scripts/need_tools.sh
+need_tools check-style --tests clang-format shellcheck git python3
 
 status=0
 mapfile -t sources < <(git ls-files '*.c' '*.cpp' '*.h')
