@@ -1,7 +1,9 @@
 // How long PlaySound stands the game still when it opens a long sound on an effect channel:
 // makes a tone MP3 of the given length (5 minutes unless told), then times PlaySound on MP1 over
-// the mixer on SDL's silent "dummy" device, and, for comparison, the mixer decoding the same file
-// whole. Prints the figures; asserts nothing.
+// the mixer on SDL's silent "dummy" device (or the driver SDL_AUDIODRIVER names), and, for
+// comparison, the mixer decoding the same file whole. The first PlaySound also starts the sound
+// device, which the start leaves closed: its time is the most a first sound comes late. Prints the
+// figures; asserts nothing.
 //
 // Usage: bench-sound-open [MINUTES] [OPENS]
 #include <SDL.h>
@@ -68,24 +70,37 @@ int main(int argc, char** argv) {
     std::cerr << "bench-sound-open: cannot write " << path << "\n";
     return 2;
   }
-  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const auto found = Clock::now();
   auto output = kl::OpenSoundOutput(std::cerr);
-  kl::SoundChannel mp1{"MP1", 0, "", false};
+  const double foundMs = MsSince(found);
+  const kl::DiskFiles files;
+  kl::SoundChannel mp1{0, "", false};
   std::vector<double> ms;
+  double firstMs = 0;
   for (int i = 0; i < opens; ++i) {
     const auto start = Clock::now();
-    kl::PlaySound(mp1, *output, path);
-    ms.push_back(MsSince(start));
+    kl::PlaySound(mp1, *output, files, path);
+    const double took = MsSince(start);
+    if (i == 0)
+      firstMs = took;
+    else
+      ms.push_back(took);
   }
+  if (ms.empty()) ms.push_back(firstMs);
   std::sort(ms.begin(), ms.end());
   const auto start = Clock::now();
   Mix_Chunk* whole = Mix_LoadWAV(path.c_str());
   const double wholeMs = MsSince(start);
   if (whole) Mix_FreeChunk(whole);
-  std::printf("a %.1f-minute MP3 (%ju bytes) on MP1, %d opens: PlaySound min %.2f ms, median %.2f ms, max %.2f ms\n",
-              minutes, static_cast<uintmax_t>(std::filesystem::file_size(path)), opens, ms.front(), ms[ms.size() / 2],
-              ms.back());
+  std::printf(
+      "a %.1f-minute MP3 (%ju bytes) on MP1, %d opens after the first: PlaySound min %.2f ms, median %.2f ms, max %.2f "
+      "ms\n",
+      minutes, static_cast<uintmax_t>(std::filesystem::file_size(path)), static_cast<int>(ms.size()), ms.front(),
+      ms[ms.size() / 2], ms.back());
   std::printf("the mixer decoding the same file whole: %.0f ms\n", wholeMs);
+  std::printf("driver %s: finding the device at start %.2f ms; the first PlaySound, starting the device, %.2f ms\n",
+              SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none", foundMs, firstMs);
   output.reset();
   kl::CloseSoundDevice();
   SDL_Quit();

@@ -2,6 +2,7 @@
 pointer and sounds, the level chosen, the wall, the shots and the enemy's health bar, the coin on
 screen 3, the counter, and the end picture. The game's sound output is recorded throughout."""
 import os
+import time
 
 import pictures as PX
 import plan as P
@@ -65,13 +66,14 @@ class LevelOne:
             r.check("cursor over the map %s is %s" % (name, want), got == want, got)
 
     def sounds_on_the_map(self):
-        """Nothing sounds on the map; Space there fires no bullet but plays the shot."""
+        """Nothing sounds on the map, where no sound device runs before the first sound; Space
+        there fires no bullet but plays the shot, on the device it starts."""
         ctx, r, d, audio = self.ctx, self.r, self.d, self.audio
         d.move(*OFF_MAP_POINT)
-        ctx.wait(lambda: sound.frames_written(audio) >= sound.RATE // 2, SOUND_WAIT_S, 0.1)
-        quiet = sound.read(audio)
-        r.check("the map is silent before any level", len(quiet) >= sound.RATE and sound.first_sound(quiet) is None,
-                "%d frames written" % (len(quiet) // 2))
+        time.sleep(1.0)
+        written = sound.frames_written(audio)
+        r.check("the map is silent before any level: no sound device runs there", written == 0,
+                "%d frames written" % written)
         at_space = sound.frames_written(audio)
         d.keys(["space"])
         onset, shot_audio = wait_sound(ctx, audio, at_space, SHOT_REFERENCE_FRAMES)

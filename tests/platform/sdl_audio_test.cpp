@@ -395,15 +395,38 @@ TEST_F(MixerTest, EverySoundTheCheckPassesTheMixerOpens) {
   EXPECT_GT(passed, 10) << "the sweep should hold sounds that play";
 }
 
+// A driver that does not start falls back at the start; a device that does not open (the disk
+// driver told to write where it cannot) falls back at the first sound, which still plays on the
+// silent device. Either says so once.
 TEST(SoundDevice, ADeviceThatCannotOpenFallsBackToTheSilentOneAndSaysSo) {
-  SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  std::ostringstream log;
-  auto output = OpenSoundOutput(log);
-  EXPECT_NE(dynamic_cast<MixerAudio*>(output.get()), nullptr);
-  EXPECT_NE(log.str().find("plays silently"), std::string::npos) << log.str();
-  output.reset();
-  CloseSoundDevice();
-  SDL_Quit();
+  const std::string tone = (fs::temp_directory_path() / ("kladivo-fallback-" + std::to_string(::getpid()) + ".mp3"));
+  WriteTone(tone);
+  const struct {
+    const char *what, *driver;
+    bool saidAtStart;
+  } cases[] = {{"no such driver", "no-such-driver", true}, {"a device that does not open", "disk", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_setenv("SDL_AUDIODRIVER", c.driver, 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", "/no-such-folder/out.raw", 1);
+    std::ostringstream log;
+    auto output = OpenSoundOutput(log);
+    auto* mixer = dynamic_cast<MixerAudio*>(output.get());
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(log.str().find("plays silently") != std::string::npos, c.saidAtStart) << log.str();
+    mixer->Open(0, tone);
+    mixer->Play(0);
+    EXPECT_EQ(Mix_Playing(0), 1);
+    mixer->Open(1, tone);
+    const std::string said = log.str();
+    ASSERT_NE(said.find("plays silently"), std::string::npos) << said;
+    EXPECT_EQ(said.find("plays silently"), said.rfind("plays silently")) << "said once: " << said;
+    output.reset();
+    CloseSoundDevice();
+    SDL_Quit();
+  }
+  SDL_setenv("SDL_DISKAUDIOFILE", "", 1);
+  fs::remove(tone);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kBufferFrames = 1024;
-bool subsystemUp = false;  // SDL's audio, with the driver OpenSoundOutput chose
+bool subsystemUp = false;  // SDL's audio, with the driver chosen
 bool deviceOpen = false;   // the mixer's device, running
 
 [[noreturn]] void RaiseMixerError() {
@@ -21,12 +21,18 @@ bool deviceOpen = false;   // the mixer's device, running
   throw GameError(text);
 }
 
-bool TryOpenDevice(std::string& reason) {
-  if (!subsystemUp && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+bool StartAudio(std::string& reason) {
+  if (subsystemUp) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     reason = SDL_GetError();
     return false;
   }
   subsystemUp = true;
+  return true;
+}
+
+bool OpenDevice(std::string& reason) {
+  if (!StartAudio(reason)) return false;
   if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
     reason = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -37,33 +43,17 @@ bool TryOpenDevice(std::string& reason) {
   return true;
 }
 
-void CloseDevice() {
-  if (deviceOpen) Mix_CloseAudio();
-  deviceOpen = false;
-}
-
-// The device has just opened: the output learns its layout (the rate and channels the effects
-// are decoded to), then the device is closed, since its thread would wake the game some 43 times
-// a second to mix silence. The first sound opens it again.
-std::unique_ptr<AudioOutput> FoundDevice(std::ostream& log) {
-  auto output = std::make_unique<MixerAudio>(log);
-  CloseDevice();
-  return output;
+// SDL's silent "dummy" device in place of the system's: the game plays silently but still checks
+// and opens every sound.
+void UseSilentDriver() {
+  if (subsystemUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystemUp = false;
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 }  // namespace
 
-MixerAudio::MixerAudio(std::ostream& log) : log_(log) {
-  // The silence every streamed effect is written over: a second of it, looped by the mixer. One
-  // chunk serves all the effect channels, since nothing ever writes into it.
-  int channels = 0;
-  Uint16 format = 0;
-  if (Mix_QuerySpec(&rate_, &format, &channels) && format == AUDIO_S16SYS && channels >= 1 && channels <= 2) {
-    channels_ = channels;
-    silence_.assign(static_cast<size_t>(rate_) * static_cast<size_t>(channels) * 2, 0);
-    silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
-  }
-}
+MixerAudio::MixerAudio(std::ostream& log) : log_(log) {}
 
 MixerAudio::~MixerAudio() {
   MixerAudio::CloseAll();
@@ -74,29 +64,31 @@ bool MixerAudio::StartDevice() {
   if (started_) return true;
   if (silent_) return false;
   std::string reason;
-  if (!TryOpenDevice(reason)) {
-    // The device the start found is gone (unplugged, taken): the silent one, else none.
+  if (!OpenDevice(reason)) {
     std::string fallbackReason;
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!TryOpenDevice(fallbackReason)) {
-      log_ << "kladivo: the sound device is gone (" << reason << "; " << fallbackReason << "); the game plays silently"
+    UseSilentDriver();
+    if (!OpenDevice(fallbackReason)) {
+      log_ << "kladivo: no sound device (" << reason << "; " << fallbackReason << "); the game plays silently"
            << std::endl;
       silent_ = true;
       return false;
     }
-    log_ << "kladivo: the sound device is gone (" << reason << "); the game plays silently" << std::endl;
+    log_ << "kladivo: no sound device (" << reason << "); the game plays silently" << std::endl;
   }
   started_ = true;
   // The device opens with the mixer's defaults: eight channels at full volume.
   Mix_AllocateChannels(kChannels);
   for (int c = 0; c < kChannels; ++c) Mix_Volume(c, kChannelVolumes[c]);
   Mix_VolumeMusic(kChannelVolumes[kStreamedChannel]);
-  int rate = 0, channels = 0;
+  // The silence every streamed effect is written over: a second of it, looped by the mixer. One
+  // chunk serves all the effect channels, since nothing ever writes into it. Where the device's
+  // layout is one we do not decode to, the mixer decodes the effects itself.
+  int channels = 0;
   Uint16 format = 0;
-  if (!Mix_QuerySpec(&rate, &format, &channels) || rate != rate_ || channels != channels_ || format != AUDIO_S16SYS) {
-    // Another layout than the start's: the mixer decodes the effects itself.
-    if (silentChunk_) Mix_FreeChunk(silentChunk_);
-    silentChunk_ = nullptr;
+  if (Mix_QuerySpec(&rate_, &format, &channels) && format == AUDIO_S16SYS && channels >= 1 && channels <= 2) {
+    channels_ = channels;
+    silence_.assign(static_cast<size_t>(rate_) * static_cast<size_t>(channels) * 2, 0);
+    silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
   }
   return true;
 }
@@ -176,19 +168,20 @@ void MixerAudio::CloseAll() {
 std::unique_ptr<AudioOutput> OpenSoundOutput(std::ostream& log) {
   Mix_Init(MIX_INIT_MP3);
   std::string reason;
-  if (TryOpenDevice(reason)) return FoundDevice(log);
+  if (StartAudio(reason)) return std::make_unique<MixerAudio>(log);
   std::string fallbackReason;
-  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (TryOpenDevice(fallbackReason)) {
+  UseSilentDriver();
+  if (StartAudio(fallbackReason)) {
     log << "kladivo: no sound device (" << reason << "); the game plays silently" << std::endl;
-    return FoundDevice(log);
+    return std::make_unique<MixerAudio>(log);
   }
   log << "kladivo: no sound device (" << reason << "; " << fallbackReason << "); the game plays silently" << std::endl;
   return std::make_unique<SilentAudio>();
 }
 
 void CloseSoundDevice() {
-  CloseDevice();
+  if (deviceOpen) Mix_CloseAudio();
+  deviceOpen = false;
   if (subsystemUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   subsystemUp = false;
   Mix_Quit();

@@ -26,8 +26,10 @@ class MixerAudio : public AudioOutput {
   // the enemies' voices and cries, -9 to -14 dBFS) more. bench/run.sh measures the mix.
   static constexpr int kChannelVolumes[kChannels] = {72, 40, 48, 48, 72, 112};
 
-  // Made while the device the start found is open, to learn its layout; the device then waits,
-  // closed, for the first sound, so that a game resting on the map before any sound mixes nothing.
+  // The device is opened with the first sound, not before: its thread would wake the game some
+  // 43 times a second to mix silence while it rests on the map. Opening it then takes well under
+  // a millisecond (bench-sound-open). A device that does not open then falls back to SDL's
+  // silent one, saying so once on `log`.
   explicit MixerAudio(std::ostream& log);
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
@@ -51,13 +53,13 @@ class MixerAudio : public AudioOutput {
   Mix_Music* music_ = nullptr;
 };
 
-// Finds the sound device: the system's own, else SDL's silent "dummy" device, else no device at
-// all; it is opened once to learn its layout and closed again until the first sound. Without a
-// real device the game plays silently but still checks every sound file it opens. Says so once
-// on `log`.
+// Starts SDL's sound with the system's driver, else with SDL's silent "dummy" one, else gives no
+// device at all; the device itself opens with the first sound. Without a real device the game
+// plays silently but still checks every sound file it opens. Says so once on `log`, at the start
+// where the driver fails, at the first sound where only the device does.
 std::unique_ptr<AudioOutput> OpenSoundOutput(std::ostream& log);
 
-// Closes the device that OpenSoundOutput found (after the output itself is gone).
+// Closes the sound device and SDL's sound (after the output itself is gone).
 void CloseSoundDevice();
 
 }  // namespace kl
