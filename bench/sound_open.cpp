@@ -99,8 +99,9 @@ int main(int argc, char** argv) {
       minutes, static_cast<uintmax_t>(std::filesystem::file_size(path)), static_cast<int>(ms.size()), ms.front(),
       ms[ms.size() / 2], ms.back());
   std::printf("the mixer decoding the same file whole: %.0f ms\n", wholeMs);
-  std::printf("driver %s: finding the device at start %.2f ms; the first PlaySound, starting the device, %.2f ms\n",
-              SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none", foundMs, firstMs);
+  std::printf(
+      "driver %s: the start's part %.2f ms; the first PlaySound, starting SDL's sound and the device, %.2f ms\n",
+      SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none", foundMs, firstMs);
   output.reset();
   kl::CloseSoundDevice();
   SDL_Quit();

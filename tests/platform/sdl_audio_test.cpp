@@ -296,6 +296,7 @@ TEST_F(MixerTest, TheDeviceRunsFromTheFirstSoundOnAtTheTablesVolumes) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
   EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0) << "a device runs before any sound";
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's sound runs before any sound";
   for (int first : {MixerAudio::kStreamedChannel, 2}) {
     SCOPED_TRACE(first);
     mixer->Open(first, tone);
@@ -315,6 +316,7 @@ TEST_F(MixerTest, TheDeviceRunsFromTheFirstSoundOnAtTheTablesVolumes) {
     mixer = dynamic_cast<MixerAudio*>(output.get());
     ASSERT_NE(mixer, nullptr);
     EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   }
 }
 
@@ -395,16 +397,15 @@ TEST_F(MixerTest, EverySoundTheCheckPassesTheMixerOpens) {
   EXPECT_GT(passed, 10) << "the sweep should hold sounds that play";
 }
 
-// A driver that does not start falls back at the start; a device that does not open (the disk
-// driver told to write where it cannot) falls back at the first sound, which still plays on the
-// silent device. Either says so once.
+// A driver that does not start, or a device that does not open (the disk driver told to write
+// where it cannot), falls back at the first sound, which still plays on the silent device; the
+// game says so once.
 TEST(SoundDevice, ADeviceThatCannotOpenFallsBackToTheSilentOneAndSaysSo) {
   const std::string tone = (fs::temp_directory_path() / ("kladivo-fallback-" + std::to_string(::getpid()) + ".mp3"));
   WriteTone(tone);
   const struct {
     const char *what, *driver;
-    bool saidAtStart;
-  } cases[] = {{"no such driver", "no-such-driver", true}, {"a device that does not open", "disk", false}};
+  } cases[] = {{"no such driver", "no-such-driver"}, {"a device that does not open", "disk"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SDL_setenv("SDL_AUDIODRIVER", c.driver, 1);
@@ -413,7 +414,7 @@ TEST(SoundDevice, ADeviceThatCannotOpenFallsBackToTheSilentOneAndSaysSo) {
     auto output = OpenSoundOutput(log);
     auto* mixer = dynamic_cast<MixerAudio*>(output.get());
     ASSERT_NE(mixer, nullptr);
-    EXPECT_EQ(log.str().find("plays silently") != std::string::npos, c.saidAtStart) << log.str();
+    EXPECT_EQ(log.str(), "") << "nothing of the sound starts before the first sound";
     mixer->Open(0, tone);
     mixer->Play(0);
     EXPECT_EQ(Mix_Playing(0), 1);

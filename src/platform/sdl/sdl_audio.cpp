@@ -1,5 +1,5 @@
 // Sound channels over SDL_mixer: the effect channels decode their sound while it plays, the music
-// channel is streamed by the mixer, and the device runs from the first sound on.
+// channel is streamed by the mixer, and SDL's sound and the device run from the first sound on.
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
@@ -167,16 +167,7 @@ void MixerAudio::CloseAll() {
 
 std::unique_ptr<AudioOutput> OpenSoundOutput(std::ostream& log) {
   Mix_Init(MIX_INIT_MP3);
-  std::string reason;
-  if (StartAudio(reason)) return std::make_unique<MixerAudio>(log);
-  std::string fallbackReason;
-  UseSilentDriver();
-  if (StartAudio(fallbackReason)) {
-    log << "kladivo: no sound device (" << reason << "); the game plays silently" << std::endl;
-    return std::make_unique<MixerAudio>(log);
-  }
-  log << "kladivo: no sound device (" << reason << "; " << fallbackReason << "); the game plays silently" << std::endl;
-  return std::make_unique<SilentAudio>();
+  return std::make_unique<MixerAudio>(log);
 }
 
 void CloseSoundDevice() {

@@ -26,10 +26,11 @@ class MixerAudio : public AudioOutput {
   // the enemies' voices and cries, -9 to -14 dBFS) more. bench/run.sh measures the mix.
   static constexpr int kChannelVolumes[kChannels] = {72, 40, 48, 48, 72, 112};
 
-  // The device is opened with the first sound, not before: its thread would wake the game some
-  // 43 times a second to mix silence while it rests on the map. Opening it then takes well under
-  // a millisecond (bench-sound-open). A device that does not open then falls back to SDL's
-  // silent one, saying so once on `log`.
+  // SDL's sound starts and the device opens with the first sound, not before: the device's
+  // thread would wake the game some 43 times a second to mix silence while it rests on the map,
+  // and SDL's ALSA driver starts a thread of its own that looks for new devices 10 times a
+  // second. Both take a few milliseconds then (bench-sound-open). Where the system's driver or
+  // device does not start, SDL's silent one stands in, and the game says so once on `log`.
   explicit MixerAudio(std::ostream& log);
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
@@ -53,10 +54,9 @@ class MixerAudio : public AudioOutput {
   Mix_Music* music_ = nullptr;
 };
 
-// Starts SDL's sound with the system's driver, else with SDL's silent "dummy" one, else gives no
-// device at all; the device itself opens with the first sound. Without a real device the game
-// plays silently but still checks every sound file it opens. Says so once on `log`, at the start
-// where the driver fails, at the first sound where only the device does.
+// The game's sound output. Nothing of SDL's sound runs until the first sound, which starts it with
+// the system's driver, else with SDL's silent "dummy" one (the game then plays silently but still
+// checks and opens every sound file), else with none.
 std::unique_ptr<AudioOutput> OpenSoundOutput(std::ostream& log);
 
 // Closes the sound device and SDL's sound (after the output itself is gone).
