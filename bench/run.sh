@@ -3,7 +3,7 @@
 # the least any software-drawn SDL2 game here costs), and prints one table.
 #
 # Usage: bench/run.sh BUILD_DIR [--check]
-#   full mode (for people, about 12 minutes): 60 s of level 1 with a fixed key pattern, quiet and
+#   full mode (for people, about 14 minutes): 60 s of level 1 with a fixed key pattern, quiet and
 #     then with two busy processes beside it, each also with the game recording a session
 #     (--record); idle on the map at start and after a level, with how often the game wakes (every
 #     thread) and its CPU; ten starts; the floor program under the same loads, and idle; five
