@@ -38,8 +38,9 @@ if [[ ! -f build-web/CMakeCache.txt ]]; then
 fi
 cmake --build build-web -j"$jobs" --target kladivo
 
-# The page, the program, and the files packed for the program's file system: the game's at its
-# working folder, the font where the page's font service looks (os/web/font_files.cpp).
+# The page, the program, and the files packed for the program's file system: the game's in
+# /kladivo, its working folder (page.js), the font where the page's font service looks
+# (os/web/font_files.cpp).
 rm -rf "$out/licences"
 mkdir -p "$out/licences"
 cp src/platform/web/page/index.html src/platform/web/page/page.js src/platform/web/page/page.css "$out/"
@@ -48,7 +49,7 @@ fonts=$(mktemp -d)
 trap 'rm -rf "$fonts"' EXIT
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$fonts/"
 (cd "$out" && python3 /usr/share/emscripten/tools/file_packager.py kladivo-files.data \
-  --preload "$root/build/game@/" "$fonts@/fonts" --exclude .stamp --js-output=kladivo-files.js --no-node \
+  --preload "$root/build/game@/kladivo" "$fonts@/fonts" --exclude .stamp --js-output=kladivo-files.js --no-node \
   >/dev/null)
 
 # The licences: the game's, the libraries' (as their source packages carry them), the font's.

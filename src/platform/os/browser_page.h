@@ -8,11 +8,13 @@
 
 namespace kl {
 
-// The canvas the scene is drawn on, as the page has sized it to the room it gives the game, in
-// the screen's own pixels (so that the scene stays crisp at any density); `sized` counts the
-// times the page has sized it (each time its pixels were cleared).
+// The canvas the scene is drawn on, as the page has sized it to the room it gives the game: in
+// the screen's own pixels (so that the scene stays crisp at any density), and in CSS pixels, the
+// pointer's units; `sized` counts the times the page has sized it (each time its pixels were
+// cleared).
 struct PageRoom {
   int pixelWidth = 0, pixelHeight = 0;
+  int unitWidth = 0, unitHeight = 0;
   int sized = 0;
   bool operator==(const PageRoom&) const = default;
 };

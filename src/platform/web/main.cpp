@@ -42,14 +42,27 @@ void ApplyTestSeed(kl::Game& game) {
 
 // Everything the game needs for as long as the page is open.
 struct PageGame {
+  explicit PageGame(SDL_Window* window) : canvas{window, kClientWidth, kClientHeight, kl::Game::DesignedWindow().colour} {}
+
+  // The game afresh: the one before silenced and gone, a new one created (FormCreate).
+  kl::Game& NewGame() {
+    audio->CloseAll();
+    game.reset();
+    reporter = std::make_unique<kl::ErrorReporter>(kl::BoxTitle("kladivo"), &boxes, &std::cerr);
+    game = std::make_unique<kl::Game>(*audio, files, *reporter, &text);
+    ApplyTestSeed(*game);
+    game->Create();
+    return *game;
+  }
+
   std::unique_ptr<kl::AudioOutput> audio = kl::OpenSoundOutput(std::cerr);
   kl::TtfText text;
   kl::PageMessageBoxes boxes;
-  kl::ErrorReporter reporter{kl::BoxTitle("kladivo"), &boxes, &std::cerr};
   kl::DiskFiles files;
-  kl::Game game{*audio, files, reporter, &text};
-  kl::PageCanvas canvas{kClientWidth, kClientHeight, kClientWidth, kClientHeight, kl::Game::DesignedWindow().colour};
-  kl::PageLoop loop{game, canvas, boxes};
+  std::unique_ptr<kl::ErrorReporter> reporter;
+  std::unique_ptr<kl::Game> game;
+  kl::PageCanvas canvas;
+  kl::PageLoop loop{canvas, boxes, [this]() -> kl::Game& { return NewGame(); }};
 };
 
 }  // namespace
@@ -70,12 +83,9 @@ int main() {
   }
   TTF_Init();
   SDL_StopTextInput();
-  auto* page = new PageGame;  // kept for the page's life
-  page->boxes.onClosed = [page] { page->reporter.BoxClosed(page->loop.Now()); };
-  ApplyTestSeed(page->game);
-  // The game's clock starts now: FormCreate runs at time 0.
+  auto* page = new PageGame(window);  // kept for the page's life
+  page->boxes.onClosed = [page] { page->reporter->BoxClosed(page->loop.Now()); };
   page->canvas.FollowRoom();
-  page->game.Create();
   page->loop.Start();
   return 0;
 }

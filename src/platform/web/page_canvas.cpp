@@ -5,11 +5,20 @@
 
 namespace kl {
 
-PageCanvas::PageCanvas(int32_t sceneWidth, int32_t sceneHeight, int32_t unitWidth, int32_t unitHeight, uint32_t around)
-    : sceneWidth_(sceneWidth), sceneHeight_(sceneHeight), unitWidth_(unitWidth), unitHeight_(unitHeight), around_(around) {}
+PageCanvas::PageCanvas(SDL_Window* window, int32_t sceneWidth, int32_t sceneHeight, uint32_t around)
+    : window_(window), sceneWidth_(sceneWidth), sceneHeight_(sceneHeight), around_(around) {}
 
 bool PageCanvas::FollowRoom() {
   PageRoom now = PageRoomNow();
+  // SDL tells the pointer in its window's units across the canvas's CSS size: the window takes
+  // that size, so that a unit is a CSS pixel. SDL then sizes the canvas too, which the page
+  // sizes back to the screen's pixels.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (now.unitWidth > 0 && now.unitHeight > 0 && (w != now.unitWidth || h != now.unitHeight)) {
+    SDL_SetWindowSize(window_, now.unitWidth, now.unitHeight);
+    now = PageRoomNow();
+  }
   now.pixelWidth = std::max(now.pixelWidth, 1);
   now.pixelHeight = std::max(now.pixelHeight, 1);
   if (now == room_) return false;
@@ -20,11 +29,11 @@ bool PageCanvas::FollowRoom() {
 }
 
 int32_t PageCanvas::SceneX(int32_t unitX) const {
-  return view_.SceneX(static_cast<int32_t>(int64_t{unitX} * room_.pixelWidth / unitWidth_));
+  return view_.SceneX(static_cast<int32_t>(int64_t{unitX} * room_.pixelWidth / std::max(room_.unitWidth, 1)));
 }
 
 int32_t PageCanvas::SceneY(int32_t unitY) const {
-  return view_.SceneY(static_cast<int32_t>(int64_t{unitY} * room_.pixelHeight / unitHeight_));
+  return view_.SceneY(static_cast<int32_t>(int64_t{unitY} * room_.pixelHeight / std::max(room_.unitHeight, 1)));
 }
 
 namespace {

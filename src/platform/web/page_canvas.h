@@ -2,6 +2,8 @@
 // scene at the largest whole scale that fits, centred, with the window's grey around it.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +16,9 @@ namespace kl {
 
 class PageCanvas {
  public:
-  // The scene's size at scale 1 (the designed window's client area); the units the pointer's
-  // positions come in span the canvas as `unitWidth` x `unitHeight`.
-  PageCanvas(int32_t sceneWidth, int32_t sceneHeight, int32_t unitWidth, int32_t unitHeight, uint32_t around);
+  // The scene's size at scale 1 (the designed window's client area); `window` is SDL's window
+  // over the canvas, whose size SDL reads the pointer's positions in.
+  PageCanvas(SDL_Window* window, int32_t sceneWidth, int32_t sceneHeight, uint32_t around);
 
   // Takes the page's room as it is now; true when it changed (the whole frame goes again).
   bool FollowRoom();
@@ -31,7 +33,8 @@ class PageCanvas {
   void SetCursor(Cursor c);
 
  private:
-  int32_t sceneWidth_, sceneHeight_, unitWidth_, unitHeight_;
+  SDL_Window* window_;
+  int32_t sceneWidth_, sceneHeight_;
   uint32_t around_;
   PageRoom room_;
   SceneView view_;

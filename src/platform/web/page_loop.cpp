@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/os/browser_page.h"
 #include "platform/os/page_wake.h"
@@ -25,8 +26,8 @@ int WakeOnInput(void*, SDL_Event* e) {
 
 }  // namespace
 
-PageLoop::PageLoop(Game& game, PageCanvas& canvas, PageMessageBoxes& box)
-    : game_(game), canvas_(canvas), box_(box), startMs_(PageClockMs()) {}
+PageLoop::PageLoop(PageCanvas& canvas, PageMessageBoxes& box, std::function<Game&()> newGame)
+    : newGame_(std::move(newGame)), canvas_(canvas), box_(box) {}
 
 int64_t PageLoop::Now() const { return static_cast<int64_t>(std::floor(PageClockMs() - startMs_)); }
 
@@ -34,7 +35,18 @@ void PageLoop::Wake() {
   if (running) running->Pass();
 }
 
+void PageLoop::StartGame() {
+  recorder_.reset();
+  box_.Dismiss();
+  // The game's clock starts with it: FormCreate runs at time 0.
+  startMs_ = PageClockMs();
+  game_ = &newGame_();
+  drawn_ = SceneSnapshot{};
+  dirty_ = exposed_ = true;
+}
+
 void PageLoop::Start() {
+  StartGame();
   running = this;
   SDL_AddEventWatch(WakeOnInput, nullptr);
   Pass();
@@ -51,8 +63,8 @@ void PageLoop::Pass() {
   while (SDL_PollEvent(&e)) Handle(e);
   // 3. The ticks due by now; periods missed meanwhile are skipped by the timers themselves.
   const int64_t now = Now();
-  if (const auto due = game_.NextDue(); due && *due <= now) {
-    game_.RunDueTimers(now);
+  if (const auto due = game_->NextDue(); due && *due <= now) {
+    game_->RunDueTimers(now);
     dirty_ = true;
   }
   // 4. A new frame if anything may have moved, at most one a refresh.
@@ -61,11 +73,11 @@ void PageLoop::Pass() {
   double frameAt = lastShownMs_ + kFramePeriodMs;
   if ((dirty_ || exposed_) && wall >= frameAt) Repaint();
   // 5. The pointer's shape over what lies under it.
-  canvas_.SetCursor(pointerInside_ ? game_.CursorAt(pointerX_, pointerY_) : Cursor::crDefault);
+  canvas_.SetCursor(pointerInside_ ? game_->CursorAt(pointerX_, pointerY_) : Cursor::crDefault);
   Publish();
   // 6. The next wake: the next ticks, the next frame when one waits, or a second on.
   double wake = lastShownMs_ + kRefreshMs;
-  if (const auto next = game_.NextWake(kTickSlackMs)) wake = std::min(wake, startMs_ + static_cast<double>(*next));
+  if (const auto next = game_->NextWake(kTickSlackMs)) wake = std::min(wake, startMs_ + static_cast<double>(*next));
   if (dirty_ || exposed_) wake = std::min(wake, lastShownMs_ + kFramePeriodMs);
   // Rounded up to whole milliseconds: a tick is never taken before its time.
   WakeAfter(static_cast<int64_t>(std::ceil(std::max(0.0, wake - PageClockMs()))), Wake);
@@ -82,14 +94,14 @@ void PageLoop::Handle(const SDL_Event& e) {
         if (!e.key.repeat) TogglePageFullscreen();
         break;
       }
-      game_.KeyDown(VirtualKeyFor(e.key.keysym.sym, e.key.keysym.mod));
+      game_->KeyDown(VirtualKeyFor(e.key.keysym.sym, e.key.keysym.mod));
       dirty_ = true;
       break;
     case SDL_MOUSEMOTION:
       pointerInside_ = true;
       pointerX_ = canvas_.SceneX(e.motion.x);
       pointerY_ = canvas_.SceneY(e.motion.y);
-      game_.MouseMove(pointerX_, pointerY_);
+      game_->MouseMove(pointerX_, pointerY_);
       dirty_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -97,9 +109,9 @@ void PageLoop::Handle(const SDL_Event& e) {
       const int32_t x = canvas_.SceneX(e.button.x), y = canvas_.SceneY(e.button.y);
       const bool left = e.button.button == SDL_BUTTON_LEFT;
       if (e.type == SDL_MOUSEBUTTONDOWN) {
-        game_.MousePress(x, y, left);
+        game_->MousePress(x, y, left);
       } else {
-        game_.MouseRelease(x, y, left);
+        game_->MouseRelease(x, y, left);
       }
       dirty_ = true;
       break;
@@ -117,7 +129,7 @@ void PageLoop::Handle(const SDL_Event& e) {
 void PageLoop::Repaint() {
   const SceneView view = canvas_.View();
   const int w = view.width, h = view.height;
-  const auto order = game_.Scene();
+  const auto order = game_->Scene();
   dirty_ = false;
   std::vector<Area> parts;
   if (exposed_ || fb_.width != view.PixelWidth() || fb_.height != view.PixelHeight()) {
@@ -130,7 +142,7 @@ void PageLoop::Repaint() {
   exposed_ = false;
   for (Area& a : parts) {
     a = view.Scaled(a);
-    game_.Paint(fb_, a, view.scale);
+    game_->Paint(fb_, a, view.scale);
   }
   drawn_.Take(order, w, h);
   canvas_.Show(fb_, parts);
@@ -146,9 +158,12 @@ void PageLoop::Repaint() {
 // player's download, kladivo.session, that any desktop's kladivo --play or kladivo-replay plays.
 void PageLoop::ToggleRecording() {
   if (!recorder_) {
+    // A session starts with the game, as the desktop's kladivo --record does: the game starts
+    // afresh on the map, and everything from its FormCreate on is in the session.
+    StartGame();
     session_.str("");
     session_.clear();
-    recorder_ = std::make_unique<SessionRecorder>(game_, session_);
+    recorder_ = std::make_unique<SessionRecorder>(*game_, session_);
     ShowRecording(true);
     return;
   }
@@ -171,7 +186,7 @@ void PageLoop::Publish() {
                   ",\"boxOpen\":" + (box_.IsOpen() ? "true" : "false") +
                   ",\"recording\":" + (recorder_ ? "true" : "false") + ",\"timers\":{";
   bool first = true;
-  for (const TimerFigures& t : game_.TimerStatistics()) {
+  for (const TimerFigures& t : game_->TimerStatistics()) {
     j += (first ? "\"" : ",\"") + t.name + "\":{\"ticks\":" + std::to_string(t.ticks) +
          ",\"missed\":" + std::to_string(t.missed) + "}";
     first = false;

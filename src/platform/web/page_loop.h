@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -28,10 +29,13 @@ class PageLoop {
   // The display's refresh the frames keep to.
   static constexpr double kFramePeriodMs = 1000.0 / 60;
 
-  PageLoop(Game& game, PageCanvas& canvas, PageMessageBoxes& box);
+  // `newGame` makes a game afresh (the one before it gone) and runs its FormCreate: at the start,
+  // and when the player starts recording.
+  PageLoop(PageCanvas& canvas, PageMessageBoxes& box, std::function<Game&()> newGame);
   // Milliseconds since the game was created: the game's clock.
   int64_t Now() const;
-  // The first pass; the loop goes on by itself from then on, for as long as the page is open.
+  // The game's start and the first pass; the loop goes on by itself from then on, for as long as
+  // the page is open.
   void Start();
 
  private:
@@ -42,10 +46,14 @@ class PageLoop {
   void ToggleRecording();
   void Publish();
 
-  Game& game_;
+  // A fresh game at time 0 of a fresh clock, the whole frame to be drawn.
+  void StartGame();
+
+  std::function<Game&()> newGame_;
+  Game* game_ = nullptr;
   PageCanvas& canvas_;
   PageMessageBoxes& box_;
-  double startMs_;
+  double startMs_ = 0;
   Framebuffer fb_;
   SceneSnapshot drawn_;
   bool dirty_ = true, exposed_ = true;

@@ -19,6 +19,12 @@ void PageMessageBoxes::Close() {
   if (onClosed) onClosed();
 }
 
+void PageMessageBoxes::Dismiss() {
+  if (open_) HidePageBox();
+  open_ = false;
+  spaceHeld_ = false;
+}
+
 void PageMessageBoxes::TakeClick() {
   if (PageBoxClicked() && open_) Close();
 }

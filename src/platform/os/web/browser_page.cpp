@@ -11,8 +11,8 @@ namespace {
 
 // clang-format off
 EM_JS(void, PageRoomInto, (int* out), {
-  var r = window.kladivo ? window.kladivo.room() : [1201, 581, 0];
-  for (var i = 0; i < 3; i++) HEAP32[(out >> 2) + i] = r[i];
+  var r = window.kladivo ? window.kladivo.room() : [1201, 581, 1201, 581, 0];
+  for (var i = 0; i < 5; i++) HEAP32[(out >> 2) + i] = r[i];
 });
 EM_JS(void, PagePut, (const uint8_t* rgba, int w, int h, const int32_t* parts, int count), {
   if (window.kladivo) window.kladivo.put(HEAPU8.buffer, rgba, w, h, HEAP32.subarray(parts >> 2, (parts >> 2) + 4 * count));
@@ -37,9 +37,9 @@ EM_JS(void, PageFigures, (const char* json), { if (window.kladivo) window.kladiv
 }  // namespace
 
 PageRoom PageRoomNow() {
-  int r[3] = {};
+  int r[5] = {};
   PageRoomInto(r);
-  return PageRoom{r[0], r[1], r[2]};
+  return PageRoom{r[0], r[1], r[2], r[3], r[4]};
 }
 void PutOnCanvas(const uint8_t* rgba, int width, int height, const int32_t* parts, int count) {
   PagePut(rgba, width, height, parts, count);

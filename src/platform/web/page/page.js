@@ -39,7 +39,7 @@
         canvas.style.width = cssW;
         canvas.style.height = cssH;
       }
-      return [w, h, sized];
+      return [w, h, Math.round(w / density), Math.round(h / density), sized];
     },
     put(buffer, at, w, h, parts) {
       const ctx = this.ctx || (this.ctx = canvas.getContext('2d', { alpha: false }));
@@ -67,6 +67,8 @@
       recordButton.textContent = on ? 'Stop and save' : 'Record';
     },
     download(name, bytes) {
+      // The frame the file ends on, as the canvas shows it now (a test compares the two).
+      if (this.ctx) this.savedFrame = this.ctx.getImageData(0, 0, canvas.width, canvas.height);
       const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
       const a = document.createElement('a');
       a.href = url;
@@ -99,7 +101,12 @@
   const asked = new URLSearchParams(location.search);
   window.Module = {
     canvas,
-    preRun: [() => { if (asked.has('seed')) ENV.KLADIVO_TEST_SEED = asked.get('seed'); }],
+    preRun: [() => {
+      if (asked.has('seed')) ENV.KLADIVO_TEST_SEED = asked.get('seed');
+      // The game runs in the folder of its files, as on the desktop (web.sh packs them there).
+      try { FS.mkdir('/kladivo'); } catch (e) { /* there already */ }
+      FS.chdir('/kladivo');
+    }],
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),
     // The files' download, as file_packager tells it: "Downloading data... (done/total)".
