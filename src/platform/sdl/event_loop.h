@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "platform/common/frame_stats.h"
 #include "platform/common/present_hand_off.h"
 #include "platform/common/scene_snapshot.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -28,16 +29,6 @@ class LoopClock {
 
  private:
   Clock::time_point start_ = Clock::now();
-};
-
-// Figures of the frames shown, for measuring (see main.cpp: KLADIVO_FRAME_STATS). Only the counts
-// are kept always; times are taken only when the loop is asked to measure.
-struct FrameStats {
-  uint64_t skipped = 0, composed = 0, presented = 0;  // skipped: nothing visible had changed
-  uint64_t waited = 0;                                // a frame fell due while one was on its way
-  uint64_t passes = 0;                                // of the loop: each one wait
-  std::vector<float> composeMs, showMs;               // each frame's, when measured (show: copy + present)
-  int64_t firstShownUnixMs = 0;                       // wall time of the first frame shown
 };
 
 class EventLoop {
