@@ -11,6 +11,8 @@
 #   fuzz      each fuzz target of the picture decoders for 20 s
 #   e2e       the end-to-end suite on the real game in a virtual display
 #   bench     the benchmark in its short check mode
+#   web       the game's web page built with Emscripten (its libraries from Debian's sources, once
+#             per version into the deps cache) and played in Debian's headless Chromium
 #   package   the Debian packages built, checked by lintian and started from their menu entry,
 #             unpacked into a scratch folder; with --install, or in CI (where CI is set), installed
 #             on this system with apt-get, started, then purged (needs no release build)
@@ -28,6 +30,7 @@ stage_list=(
   fuzz:checks
   e2e:play
   bench:play
+  web:play
   package:play
 )
 stages="${stage_list[*]%:*}"
@@ -122,6 +125,11 @@ stage_e2e() {
 stage_bench() {
   phase "The benchmark in its short check mode (it runs; its figures are not judged)"
   bench/run.sh build --check
+}
+stage_web() {
+  phase "web: the game's page built with Emscripten and played in headless Chromium"
+  scripts/setup.sh --web
+  tests/web/run.sh build
 }
 stage_package() {
   phase "package: the Debian packages built, checked by lintian, and started from their menu entry"

@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Installs what kladivo needs from Debian's packages (only what is missing), then configures and
-# builds it. Usage: scripts/setup.sh [--tests] [--package]
+# builds it. Usage: scripts/setup.sh [--tests] [--package] [--web]
 #   without options: only the game and its files; with --tests: also the tests, and what they need;
 #   with --package: also what building and checking the Debian packages needs; alone it builds
-#   nothing, since scripts/package.sh builds the packages in a folder of their own
+#   nothing, since scripts/package.sh builds the packages in a folder of their own; with --web: also
+#   what the web page's build and test need (Emscripten, Chromium, node and npm), and alone it
+#   builds nothing either (scripts/web.sh builds the page)
 # Works from any folder and as often as you like. Without root and without sudo it prints the
 # apt-get line to run and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tests=0 package=0
+tests=0 package=0 web=0
 for option in "$@"; do
   case "$option" in
     --tests) tests=1 ;;
     --package) package=1 ;;
+    --web) web=1 ;;
     *)
-      echo "usage: scripts/setup.sh [--tests] [--package]" >&2
+      echo "usage: scripts/setup.sh [--tests] [--package] [--web]" >&2
       exit 2
       ;;
   esac
@@ -40,6 +43,12 @@ if ((package)); then
   # build's own needs are debian/control's Build-Depends, installed below when any is missing.
   packages+=(dpkg-dev debhelper lintian desktop-file-utils appstream xvfb xdotool x11-utils imagemagick
     libx11-dev libxfixes-dev)
+fi
+if ((web)); then
+  # The web page: Debian's Emscripten and the source packages' unpacker (scripts/deps/), Chromium
+  # for its test, and node with npm for playwright-core (a node of another origin is kept).
+  packages+=(emscripten chromium dpkg-dev)
+  if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then packages+=(nodejs npm); fi
 fi
 
 # Runs apt-get as root (through sudo when not root), waiting for another apt run to finish rather
@@ -79,7 +88,7 @@ if ((package)) && ! dpkg-checkbuilddeps >/dev/null 2>&1; then
   apt_get build-dep -y "$PWD"
 fi
 
-if ((package && !tests)); then exit 0; fi
+if (((package || web) && !tests)); then exit 0; fi
 jobs=$(nproc 2>/dev/null || echo 2)
 launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
