@@ -8,7 +8,9 @@
 #     (found by NODE_PATH when node is not Debian's own);
 #   - node is the emulator for CMake's try-runs, with its fetch off: 3.1.6's glue fetches the
 #     .wasm by its file path when fetch exists.
-# Sets EM_CONFIG, EM_CACHE, NODE_PATH and kl_em_emulator; needs $cache (the deps cache folder).
+# Sets EM_CONFIG, EM_CACHE, NODE_PATH and kl_em_emulator (for CMAKE_CROSSCOMPILING_EMULATOR);
+# needs $cache (the deps cache folder).
+# shellcheck disable=SC2154  # cache is the sourcing script's
 kl_em_version=$(emcc --version 2>/dev/null | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p')
 if [[ -z "$kl_em_version" ]]; then
   echo "emscripten-env: emcc is missing (apt-get install emscripten)" >&2
@@ -24,4 +26,5 @@ if [[ ! -f "$kl_em_dir/.complete" ]]; then
 fi
 export EM_CONFIG=$kl_em_dir/config EM_CACHE=$kl_em_dir/cache
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# shellcheck disable=SC2034  # for the sourcing script
 kl_em_emulator="$(command -v node);--no-experimental-fetch"

@@ -15,11 +15,11 @@
 
 #include "app/game.h"
 #include "platform/common/scale_choice.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_text.h"
 #include "platform/web/page_canvas.h"
 #include "platform/web/page_loop.h"
 #include "platform/web/page_message_box.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_text.h"
 #include "toolkit/error_report.h"
 #include "toolkit/file_source.h"
 
@@ -42,7 +42,8 @@ void ApplyTestSeed(kl::Game& game) {
 
 // Everything the game needs for as long as the page is open.
 struct PageGame {
-  explicit PageGame(SDL_Window* window) : canvas{window, kClientWidth, kClientHeight, kl::Game::DesignedWindow().colour} {}
+  explicit PageGame(SDL_Window* window)
+      : canvas{window, kClientWidth, kClientHeight, kl::Game::DesignedWindow().colour} {}
 
   // The game afresh: the one before silenced and gone, a new one created (FormCreate).
   kl::Game& NewGame() {

@@ -73,7 +73,8 @@ void PageCanvas::Show(const Framebuffer& fb, const std::vector<Area>& parts) {
                           Area{0, frame.y0, frame.x0, frame.y1}, Area{frame.x1, frame.y0, room.x1, frame.y1}}) {
       if (a.Empty()) continue;
       for (int y = a.y0; y < a.y1; ++y) {
-        for (int x = a.x0; x < a.x1; ++x) Convert(&grey, &rgba_[(static_cast<size_t>(y) * room_.pixelWidth + x) * 4], 1);
+        for (int x = a.x0; x < a.x1; ++x)
+          Convert(&grey, &rgba_[(static_cast<size_t>(y) * room_.pixelWidth + x) * 4], 1);
       }
       parts_.insert(parts_.end(), {a.x0, a.y0, a.x1, a.y1});
     }

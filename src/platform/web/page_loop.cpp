@@ -133,7 +133,8 @@ void PageLoop::Repaint() {
   dirty_ = false;
   std::vector<Area> parts;
   if (exposed_ || fb_.width != view.PixelWidth() || fb_.height != view.PixelHeight()) {
-    if (fb_.width != view.PixelWidth() || fb_.height != view.PixelHeight()) fb_.Resize(view.PixelWidth(), view.PixelHeight());
+    if (fb_.width != view.PixelWidth() || fb_.height != view.PixelHeight())
+      fb_.Resize(view.PixelWidth(), view.PixelHeight());
     parts = {Area{0, 0, w, h}};
   } else {
     parts = drawn_.Changes(order, w, h);

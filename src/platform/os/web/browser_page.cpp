@@ -4,7 +4,6 @@
 
 #include <emscripten/emscripten.h>
 
-
 namespace kl {
 
 namespace {
