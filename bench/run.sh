@@ -333,6 +333,18 @@ else
   export DISPLAY=$small_display
   xvfb_pid=$small_xvfb
 fi
+# The game's web page in headless Chromium beside the desktop game (full runs, where Emscripten and
+# Chromium are installed: scripts/setup.sh --web): the browser's test, its play as long as the
+# desktop's, its figures the table's browser rows.
+if ((!check)) && command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1; then
+  if KL_PLAY_MS=$((PLAY_S * 1000)) "$here/../tests/web/run.sh" "$build" >"$work/web.log" 2>&1; then
+    sed 's/^/web./' "$build/web-figures.txt" >>"$results"
+  else
+    echo "bench: the browser's page failed:" >&2
+    tail -20 "$work/web.log" >&2
+    failed=1
+  fi
+fi
 echo "bench: load after: $(uptime)" >&2
 
 mkdir -p "$build/bench"

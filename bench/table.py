@@ -121,6 +121,25 @@ def main():
     show(("figure", "game", "floor", "ratio", "game, 2 busy", "floor, 2 busy", "ratio"), rows)
     print()
     show(("figure", "scale 1", "scale 2", "ratio", "fullscreen", "ratio"), screen_rows(f))
+    if "web" in f:
+        print()
+        show(("figure", "desktop", "browser"), web_rows(f))
+
+
+def web_rows(f):
+    """The game's web page in headless Chromium (tests/web) beside the desktop game's quiet play."""
+    g = lambda label, *keys: get(f, label, *keys)  # noqa: E731
+    starts = f.get("game", {}).get("start_ms")
+    shares = [v[0] / (v[0] + v[1]) for t in TIMERS for v in [f.get("quiet", {}).get("timer " + t)] if v and v[0] + v[1]]
+    return [
+        ("start to the map, ms (browser: page load)", cell(statistics.median(starts) if starts else None, 0),
+         cell(g("web", "load_ms"), 0)),
+        ("download, KB", "-", cell(g("web", "download_kb"), 0)),
+        ("CPU % of a core in play (browser: Chromium, all its processes)", cell(g("quiet", "cpu")),
+         cell(g("web", "cpu"))),
+        ("fewest ticks / nominal of the six timers", cell(min(shares) if len(shares) == len(TIMERS) else None, 4),
+         cell(g("web", "ticks"), 4)),
+    ]
 
 
 def screen_rows(f):

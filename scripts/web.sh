@@ -30,11 +30,14 @@ cache=${KLADIVO_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kladivo-deps}
 source scripts/deps/emscripten-env.sh
 export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 
-if [[ ! -f build-web/CMakeCache.txt ]]; then
+# The browser's build tree, configured afresh when the libraries' folder is another.
+if [[ ! -f build-web/CMakeCache.txt || "$(cat build-web/deps-prefix 2>/dev/null)" != "$prefix" ]]; then
+  rm -rf build-web
   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_CROSSCOMPILING_EMULATOR="$kl_em_emulator" >build-web.log 2>&1 ||
     { cat build-web.log >&2; exit 1; }
   rm -f build-web.log
+  echo "$prefix" >build-web/deps-prefix
 fi
 cmake --build build-web -j"$jobs" --target kladivo
 

@@ -8,7 +8,8 @@
 //   KL_URL_MISSING the same page whose packed files lack KL_MISSING_FILE
 //   KL_REPLAY, KL_FRAME  kladivo-replay and kladivo-frame; KL_GAME_DIR their working folder
 //   KL_WORK       a scratch folder; KL_PLAY_MS  how long the ticks are counted (30000)
-import { execFileSync, spawnSync } from 'node:child_process';
+//   KL_PAGE_DIR   the page's folder, for the download's size
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -27,9 +28,9 @@ function check(name, ok, detail = '') {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ' (' + detail + ')' : ''}`);
   return ok;
 }
-const figures = [];  // the benchmark's rows: name, value
-function figure(name, value) {
-  figures.push([name, value]);
+const figures = [];  // for the benchmark (bench/run.sh): key, value
+function figure(key, name, value) {
+  figures.push([key, value]);
   console.log(`figure ${name}: ${value}`);
 }
 
@@ -91,6 +92,23 @@ async function sceneEquals(page, name, frame, saved = false) {
     `page's scene ${f.width} x ${f.height} at ${f.left},${f.top}, scale ${f.scale}; ${d.detail}`);
 }
 const figuresOf = (page) => page.evaluate(() => kladivo.figures());
+// CPU seconds (user + system) of a process and every process below it, from /proc.
+function treeCpuSeconds(root) {
+  const ticks = Number(spawnSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).stdout) || 100;
+  const stats = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const s = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      const f = s.slice(s.lastIndexOf(')') + 2).split(' ');
+      stats.set(Number(d), { ppid: Number(f[1]), cpu: (Number(f[11]) + Number(f[12])) / ticks });
+    } catch { /* gone meanwhile */ }
+  }
+  const under = (pid) => pid === root || (stats.has(pid) && pid > 1 && under(stats.get(pid).ppid));
+  let sum = 0;
+  for (const [pid, s] of stats) if (under(pid)) sum += s.cpu;
+  return sum;
+}
 async function openPage(browser, url, options = {}) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, acceptDownloads: true, ...options });
   const page = await context.newPage();
@@ -110,11 +128,16 @@ const browser = await chromium.launch({
   args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
 });
 try {
+  // ---- What a player downloads.
+  const served = ['index.html', 'page.js', 'page.css', 'kladivo.js', 'kladivo.wasm', 'kladivo-files.js', 'kladivo-files.data'];
+  const bytes = served.reduce((n, name) => n + fs.statSync(path.join(env.KL_PAGE_DIR, name)).size, 0);
+  figure('download_kb', 'download, KB (the page, the program and the game\'s files)', Math.round(bytes / 1024));
+
   // ---- The map: the desktop's frame pixel for pixel, the window's grey around it.
   const page = await openPage(browser, `${env.KL_URL}?seed=${SEED}`);
-  const loadMs = await waitMap(page);
+  await waitMap(page);
   let f = await figuresOf(page);
-  figure('page load to the map, ms (the page\'s first frame after navigation)', Math.round(f.firstShownMs));
+  figure('load_ms', 'page load to the map, ms (the page\'s first frame after navigation)', Math.round(f.firstShownMs));
   check('the scene is drawn at scale 1 in a 1280 x 720 page, centred in the stage',
     f.scale === 1 && f.width === CLIENT_W && f.height === CLIENT_H && f.left === Math.floor((1280 - CLIENT_W) / 2),
     JSON.stringify({ scale: f.scale, left: f.left, top: f.top }));
@@ -190,13 +213,16 @@ try {
   await sceneEquals(page, 'the frame the session ends on equals the desktop replay\'s frame pixel for pixel',
     desktopFrame(sessionFile, 1, 'session'), true);
 
-  // ---- The ticks over the play, against nominal.
+  // ---- The ticks over the play, against nominal, in a page the browser shows.
+  const shownPage = await page.evaluate(() => document.visibilityState);
+  check('the page is visible while the ticks are counted', shownPage === 'visible', shownPage);
   const before = await figuresOf(page);
   const wall0 = Date.now();
-  const cpu0 = process.cpuUsage();
+  const cpu0 = treeCpuSeconds(browser.process().pid);
   await page.waitForTimeout(playMs);
   const after = await figuresOf(page);
   const wallMs = Date.now() - wall0;
+  const cpuPercent = (100 * (treeCpuSeconds(browser.process().pid) - cpu0)) / (wallMs / 1000);
   let worst = 1, rows = [];
   for (const [name, t] of Object.entries(after.timers)) {
     const ticks = t.ticks - before.timers[name].ticks, missed = t.missed - before.timers[name].missed;
@@ -209,8 +235,8 @@ try {
     rows.join(', '));
   check('the game\'s clock keeps the wall\'s', Math.abs((after.now - before.now) - wallMs) < 200,
     `${after.now - before.now} ms on the game's clock over ${wallMs} ms`);
-  figure('ticks against nominal in play (worst timer)', worst.toFixed(4));
-  void cpu0;
+  figure('ticks', 'ticks against nominal in play (worst timer)', worst.toFixed(4));
+  figure('cpu', 'CPU % of a core in play, Chromium with all its processes', cpuPercent.toFixed(1));
   await page.context().close();
 
   // ---- At the screen's density: crisp, the scene at a whole scale of the screen's pixels.
@@ -278,6 +304,6 @@ try {
 } finally {
   await browser.close();
 }
-fs.writeFileSync(path.join(work, 'figures.tsv'), figures.map((r) => r.join('\t')).join('\n') + '\n');
+fs.writeFileSync(path.join(work, 'figures.txt'), figures.map((r) => r.join(' ')).join('\n') + '\n');
 if (failed) console.log(`${failed} checks failed`);
 process.exit(failed ? 1 : 0);

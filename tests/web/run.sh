@@ -56,6 +56,7 @@ done
 mkdir -p "$work/scratch"
 KL_URL="http://127.0.0.1:$port/page/index.html" KL_URL_MISSING="http://127.0.0.1:$port/missing/index.html" \
   KL_MISSING_FILE=$missing KL_REPLAY="$build/kladivo-replay" KL_FRAME="$build/kladivo-frame" \
-  KL_GAME_DIR="$build/game" KL_GAME_DIR_MISSING="$work/missing-game" KL_WORK="$work/scratch" \
+  KL_PAGE_DIR="$page" KL_GAME_DIR="$build/game" KL_GAME_DIR_MISSING="$work/missing-game" KL_WORK="$work/scratch" \
   NODE_PATH="$root/tests/web/node_modules" node tests/web/page_test.mjs
-cp "$work/scratch/figures.tsv" "$build/web-figures.tsv" 2>/dev/null || true
+# The figures, for the benchmark: "NAME VALUE" lines.
+cp "$work/scratch/figures.txt" "$build/web-figures.txt"

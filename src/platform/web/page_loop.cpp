@@ -121,6 +121,9 @@ void PageLoop::Handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_ENTER) pointerInside_ = true;
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
       break;
+    // Gamepads: the browser's pads reach SDL as game controllers once main starts
+    // SDL_INIT_GAMECONTROLLER; their SDL_CONTROLLER* events are handled here, through the pad's
+    // mapping to keys that the desktop shares (platform/common).
     default:
       break;
   }

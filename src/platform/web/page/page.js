@@ -90,6 +90,13 @@
   document.getElementById('fullscreen').addEventListener('click', () => { kladivo.toggleFullscreen(); canvas.focus(); });
   for (const b of document.querySelectorAll('#bar button'))
     b.addEventListener('keydown', (e) => { if (e.key === ' ' || e.key === 'Enter') e.preventDefault(); });
+  // The game takes every key SDL sees from the browser (Space, the arrows...). The browser's own
+  // keys stay the browser's: with Ctrl, Meta or Alt (Alt+Enter is the game's fullscreen), and the
+  // function keys but F11. This listener comes before SDL's, which never sees them.
+  window.addEventListener('keydown', (e) => {
+    if (e.ctrlKey || e.metaKey || (e.altKey && e.key !== 'Enter') || (/^F\d+$/.test(e.key) && e.key !== 'F11'))
+      e.stopImmediatePropagation();
+  }, true);
   window.addEventListener('resize', wake);
   document.addEventListener('fullscreenchange', wake);
 
