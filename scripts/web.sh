@@ -6,16 +6,22 @@
 #   licences/                        the game's licence and those of every library and the font
 # The libraries come from Debian's source packages, built once per version into the deps cache
 # (scripts/deps/build-web.sh); the game's files are the ones the desktop build draws (build/game).
-# Usage: scripts/web.sh OUTDIR      (needs emscripten; scripts/setup.sh --web installs it)
+# Usage: scripts/web.sh [--files DIR] OUTDIR   (needs emscripten: scripts/setup.sh --web)
+#   --files DIR  packs the game's files from DIR instead (the test's page with a file missing)
 set -euo pipefail
+files=""
+if [[ "${1:-}" == --files && $# -eq 3 ]]; then
+  files=$(cd "$2" && pwd)
+  shift 2
+fi
 if (($# != 1)); then
-  echo "usage: scripts/web.sh OUTDIR" >&2
+  echo "usage: scripts/web.sh [--files DIR] OUTDIR" >&2
   exit 2
 fi
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
 cd "$(dirname "$0")/.."
-root=$PWD
+files=${files:-$PWD/build/game}
 jobs=${KLADIVO_JOBS:-6}
 
 # The game's files, as the desktop build's generator draws them.
@@ -43,7 +49,8 @@ cmake --build build-web -j"$jobs" --target kladivo
 
 # The page, the program, and the files packed for the program's file system: the game's in
 # /kladivo, its working folder (page.js), the font where the page's font service looks
-# (os/web/font_files.cpp).
+# (os/web/font_files.cpp). Packed in LZ4 blocks, unpacked as they are read: the pictures' bitmaps
+# take a fifth of their room so (6.6 MB packed plainly, 5.5 MB so).
 rm -rf "$out/licences"
 mkdir -p "$out/licences"
 cp src/platform/web/page/index.html src/platform/web/page/page.js src/platform/web/page/page.css "$out/"
@@ -52,8 +59,8 @@ fonts=$(mktemp -d)
 trap 'rm -rf "$fonts"' EXIT
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$fonts/"
 (cd "$out" && python3 /usr/share/emscripten/tools/file_packager.py kladivo-files.data \
-  --preload "$root/build/game@/kladivo" "$fonts@/fonts" --exclude .stamp --js-output=kladivo-files.js --no-node \
-  >/dev/null)
+  --preload "$files@/kladivo" "$fonts@/fonts" --exclude .stamp --js-output=kladivo-files.js --no-node --lz4 \
+  >"$fonts/pack.log" 2>&1) || { cat "$fonts/pack.log" >&2; exit 1; }
 
 # The licences: the game's, the libraries' (as their source packages carry them), the font's.
 cp LICENSE "$out/licences/kladivo.txt"

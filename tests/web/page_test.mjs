@@ -92,7 +92,7 @@ async function sceneEquals(page, name, frame, saved = false) {
     `page's scene ${f.width} x ${f.height} at ${f.left},${f.top}, scale ${f.scale}; ${d.detail}`);
 }
 const figuresOf = (page) => page.evaluate(() => kladivo.figures());
-// CPU seconds (user + system) of a process and every process below it, from /proc.
+// CPU seconds (user + system) of every process below this one (the browser's), from /proc.
 function treeCpuSeconds(root) {
   const ticks = Number(spawnSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).stdout) || 100;
   const stats = new Map();
@@ -104,7 +104,7 @@ function treeCpuSeconds(root) {
       stats.set(Number(d), { ppid: Number(f[1]), cpu: (Number(f[11]) + Number(f[12])) / ticks });
     } catch { /* gone meanwhile */ }
   }
-  const under = (pid) => pid === root || (stats.has(pid) && pid > 1 && under(stats.get(pid).ppid));
+  const under = (pid) => stats.has(pid) && pid > 1 && (stats.get(pid).ppid === root || under(stats.get(pid).ppid));
   let sum = 0;
   for (const [pid, s] of stats) if (under(pid)) sum += s.cpu;
   return sum;
@@ -131,7 +131,7 @@ try {
   // ---- What a player downloads.
   const served = ['index.html', 'page.js', 'page.css', 'kladivo.js', 'kladivo.wasm', 'kladivo-files.js', 'kladivo-files.data'];
   const bytes = served.reduce((n, name) => n + fs.statSync(path.join(env.KL_PAGE_DIR, name)).size, 0);
-  figure('download_kb', 'download, KB (the page, the program and the game\'s files)', Math.round(bytes / 1024));
+  figure('download_kb', 'download, KB (the page, the program and the game\'s files)', Math.floor(bytes / 1024));
 
   // ---- The map: the desktop's frame pixel for pixel, the window's grey around it.
   const page = await openPage(browser, `${env.KL_URL}?seed=${SEED}`);
@@ -218,11 +218,11 @@ try {
   check('the page is visible while the ticks are counted', shownPage === 'visible', shownPage);
   const before = await figuresOf(page);
   const wall0 = Date.now();
-  const cpu0 = treeCpuSeconds(browser.process().pid);
+  const cpu0 = treeCpuSeconds(process.pid);
   await page.waitForTimeout(playMs);
   const after = await figuresOf(page);
   const wallMs = Date.now() - wall0;
-  const cpuPercent = (100 * (treeCpuSeconds(browser.process().pid) - cpu0)) / (wallMs / 1000);
+  const cpuPercent = (100 * (treeCpuSeconds(process.pid) - cpu0)) / (wallMs / 1000);
   let worst = 1, rows = [];
   for (const [name, t] of Object.entries(after.timers)) {
     const ticks = t.ticks - before.timers[name].ticks, missed = t.missed - before.timers[name].missed;

@@ -31,15 +31,10 @@ scripts/web.sh "$page"
 # The same page without the map picture: its files packed again without it, and a copy of the
 # game's files without it for the desktop's replay to say the same error.
 missing=map.jpg
-mkdir -p "$work/missing-page" "$work/missing-game"
-cp -a "$page/." "$work/missing-page/"
+mkdir -p "$work/missing-game"
 cp -a "$build/game/." "$work/missing-game/"
 rm "$work/missing-game/$missing"
-fonts=$work/fonts
-mkdir -p "$fonts"
-cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$fonts/"
-(cd "$work/missing-page" && python3 /usr/share/emscripten/tools/file_packager.py kladivo-files.data \
-  --preload "$work/missing-game@/kladivo" "$fonts@/fonts" --exclude .stamp --js-output=kladivo-files.js --no-node >/dev/null)
+scripts/web.sh --files "$work/missing-game" "$work/missing-page" >/dev/null
 
 # One server for both, on a port the system gives.
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
