@@ -284,6 +284,27 @@ try {
     `game clock ${keysHeld} -> ${later.now} ms`);
   await broken.context().close();
 
+  // The box's other ways out, as on the desktop: Space acts when released (held, it only pushes
+  // the button down), and a click on OK.
+  const again = await openPage(browser, env.KL_URL_MISSING);
+  await waitMap(again);
+  await again.waitForFunction(() => kladivo.figures().boxOpen, null, { timeout: 10000 }).catch(() => {});
+  await again.keyboard.down('Space');
+  await again.waitForTimeout(200);
+  const held = await again.evaluate(() => [kladivo.figures().boxOpen, document.getElementById('box-ok').className]);
+  await again.keyboard.up('Space');
+  await again.waitForTimeout(200);
+  const released = await again.evaluate(() => kladivo.figures().boxOpen);
+  check('Space held pushes OK down and its release closes the box', held[0] && held[1] === 'held' && !released,
+    `held: open ${held[0]}, button "${held[1]}"; released: open ${released}`);
+  await again.reload();
+  await waitMap(again);
+  await again.waitForFunction(() => kladivo.figures().boxOpen, null, { timeout: 10000 }).catch(() => {});
+  await again.click('#box-ok');
+  await again.waitForTimeout(200);
+  check('a click on OK closes the box', !(await again.evaluate(() => kladivo.figures().boxOpen)));
+  await again.context().close();
+
   // ---- The page's own messages: no WebAssembly, files that cannot be fetched.
   const noWasm = await browser.newContext();
   await noWasm.addInitScript(() => { delete window.WebAssembly; });
