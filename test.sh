@@ -14,7 +14,8 @@
 #   package   the Debian packages built, checked by lintian and started from their menu entry,
 #             unpacked into a scratch folder; with --install, or in CI (where CI is set), installed
 #             on this system with apt-get, started, then purged (needs no release build)
-#   style     clang-format and shellcheck over the checked-in files (no build)
+#   style     clang-format, the include check of src/layers.txt, shellcheck, pyflakes and pycodestyle
+#             over the checked-in files (no build)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -128,7 +129,7 @@ stage_package() {
   tests/package/run.sh "${package_options[@]}"
 }
 stage_style() {
-  phase "The house style: clang-format and shellcheck"
+  phase "The house style: clang-format, the layers' includes, shellcheck, pyflakes and pycodestyle"
   scripts/check-style.sh
 }
 
