@@ -8,7 +8,7 @@
 # the release build it needs), for a quick loop:
 #   unit      the unit and replay tests (ctest in build/)
 #   sanitize  the same tests compiled by clang under the sanitizers, in build-sanitize/
-#   fuzz      each fuzz target of the picture decoders for 20 s
+#   fuzz      each fuzz target (the picture decoders and the session reader) for 20 s
 #   e2e       the end-to-end suite on the real game in a virtual display
 #   bench     the benchmark in its short check mode
 #   package   the Debian packages built, checked by lintian and started from their menu entry,
@@ -36,6 +36,10 @@ only="" package_options=()
 for arg in "$@"; do
   case "$arg" in
     --install) package_options+=(--install) ;;
+    -h | --help)
+      sed -n '2,/^set -euo pipefail$/{/^set /d; s/^# \{0,1\}//; p}' "$0"
+      exit 0
+      ;;
     *)
       if [[ -n "$only" || " $stages " != *" $arg "* ]]; then
         echo "usage: ./test.sh [--install] [STAGE], STAGE one of: $stages" >&2

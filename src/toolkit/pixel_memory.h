@@ -9,8 +9,11 @@
 
 namespace kl {
 
-// Asks the kernel for every whole page of [data, data + bytes) at once, as if each were written
-// (Linux 5.14 and later; elsewhere, or when refused, the pages come one fault at a time as before).
+// How the platform asks the system for a buffer's pages at once (the toolkit makes no system
+// call of its own). Without one, the pages come one fault at a time.
+using PageRequest = void (*)(void* data, size_t bytes);
+void SetPageRequest(PageRequest request);
+// Every whole page of [data, data + bytes) made present at once, through the platform's request.
 void MakePagesPresent(void* data, size_t bytes);
 
 // `v` holding `n` copies of `value`. A buffer that must grow to a large size is made anew, its

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/present_hand_off.h"
+#include "platform/common/present_hand_off.h"
 
 namespace kl {
 namespace {

@@ -1,6 +1,6 @@
 // Which scale the scene is shown at: the flag, the desktop's wish (Wayland's output scale, or on
 // X11 GDK_SCALE and Xft.dpi), and the screen's room.
-#include "platform/sdl/scale_choice.h"
+#include "platform/common/scale_choice.h"
 
 #include <gtest/gtest.h>
 

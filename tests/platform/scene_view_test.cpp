@@ -1,7 +1,7 @@
 // The scene's place in the window at each scale, windowed and fullscreen, and pointer positions
 // mapped back: every pixel of an enlarged hot area is that hot area for the game, and the
 // pixels next to it are not.
-#include "platform/sdl/scene_view.h"
+#include "platform/common/scene_view.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/sdl/sdl_video_start.h"
+#include "platform/os/session_bus.h"
 
 namespace kl {
 namespace {

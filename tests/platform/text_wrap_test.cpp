@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "platform/common/text_wrap.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_text.h"
-#include "platform/sdl/text_wrap.h"
 
 namespace kl {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/text_wrap.h"
+#include "platform/common/text_wrap.h"
 
 namespace kl {
 

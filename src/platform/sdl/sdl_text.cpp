@@ -1,10 +1,6 @@
 // SDL_ttf fonts and the label's text as a picture with alpha.
 #include "platform/sdl/sdl_text.h"
 
-#include <fontconfig/fontconfig.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <iostream>
 #include <tuple>
@@ -29,72 +25,7 @@ const std::string& GameFontFile() {
   return file;
 }
 
-std::string PatternString(FcPattern* p, const char* object) {
-  FcChar8* v = nullptr;
-  return FcPatternGetString(p, object, 0, &v) == FcResultMatch && v ? reinterpret_cast<const char*>(v) : "";
-}
-
-// The best scalable match fontconfig gives for a family name: {file, family}.
-std::pair<std::string, std::string> Match(const std::string& family) {
-  std::pair<std::string, std::string> found;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-  if (!pattern) return found;
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-    found = {PatternString(match, FC_FILE), PatternString(match, FC_FAMILY)};
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  return found;
-}
-
-// Where the packages of Debian and Ubuntu, Fedora, and Arch put the game's font.
-struct KnownFontFile {
-  const char* family;
-  const char* file;
-};
-constexpr KnownFontFile kKnownFontFiles[] = {
-    {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-    {"DejaVu Sans", "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf"},
-    {"DejaVu Sans", "/usr/share/fonts/TTF/DejaVuSans.ttf"},
-};
-
-bool IsReadableFile(const char* file) {
-  struct stat st {};
-  return stat(file, &st) == 0 && S_ISREG(st.st_mode) && access(file, R_OK) == 0;
-}
-
 }  // namespace
-
-FontChoice FindFont(const std::string& family) {
-  for (const KnownFontFile& known : kKnownFontFiles) {
-    if (family == known.family && IsReadableFile(known.file)) return FontChoice{known.file, ""};
-  }
-  return AskFontconfig(family);
-}
-
-FontChoice AskFontconfig(const std::string& family) {
-  FontChoice c;
-  if (!FcInit()) {
-    c.note = "fontconfig cannot start; text is not shown";
-    return c;
-  }
-  auto [file, got] = Match(family);
-  if (file.empty() || got != family) {
-    // fontconfig offers a stand-in for a missing family; ask for a sans-serif one outright.
-    std::tie(file, got) = Match("sans-serif");
-    if (file.empty()) {
-      c.note = family + " is not installed and fontconfig offers no other font; text is not shown";
-      return c;
-    }
-    c.note = family + " is not installed; the text uses " + got + " (" + file + ")";
-  }
-  c.file = file;
-  return c;
-}
 
 TtfFont::TtfFont(int pointSize) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -134,8 +65,10 @@ SDL_Surface* TtfFont::RenderSurface(const std::string& text, uint32_t argb) cons
   return argbSurface;
 }
 
-PicturePtr TtfText::Render(const std::string& text, uint32_t argb) {
-  SDL_Surface* s = font_.RenderSurface(text, argb);
+PicturePtr TtfText::Render(const std::string& text, uint32_t argb, int scale) {
+  std::unique_ptr<TtfFont>& font = fonts_[std::max(scale, 1)];
+  if (!font) font = std::make_unique<TtfFont>(kLabelPointSize * std::max(scale, 1));
+  SDL_Surface* s = font->RenderSurface(text, argb);
   if (!s) return nullptr;
   auto picture = std::make_shared<Picture>();
   picture->width = s->w;

@@ -3,8 +3,11 @@
 
 #include <SDL_ttf.h>
 
+#include <map>
+#include <memory>
 #include <string>
 
+#include "platform/os/font_files.h"
 #include "toolkit/painting.h"
 
 namespace kl {
@@ -12,16 +15,6 @@ namespace kl {
 // The text's typeface: at the place the distributions keep it, else wherever fontconfig finds it.
 inline constexpr const char* kFontFamily = "DejaVu Sans";
 
-struct FontChoice {
-  std::string file;  // empty when fontconfig knows no scalable font at all
-  std::string note;  // set when another family stands in for the one asked for
-};
-
-// The file of `family`: where the distributions put it when it is there (fontconfig's start reads
-// its whole configuration, about 10 ms of the game's start), else as fontconfig answers.
-FontChoice FindFont(const std::string& family);
-// The file of `family` as fontconfig answers, or of the sans-serif font it offers in its place.
-FontChoice AskFontconfig(const std::string& family);
 // DejaVu Sans at 13 points (at SDL_ttf's 72 dpi) has a 16-px line, the height of the label's
 // "MS Sans Serif" 16-px font.
 inline constexpr int kLabelPointSize = 13;
@@ -45,14 +38,14 @@ class TtfFont {
   TTF_Font* font_ = nullptr;
 };
 
+// The label's type: kLabelPointSize, and N times that for the scene shown at scale N, each size
+// opened when first asked for.
 class TtfText : public TextRenderer {
  public:
-  // The label's type; N times kLabelPointSize draws it for the scene shown at scale N.
-  explicit TtfText(int pointSize = kLabelPointSize) : font_(pointSize) {}
-  PicturePtr Render(const std::string& text, uint32_t argb) override;
+  PicturePtr Render(const std::string& text, uint32_t argb, int scale) override;
 
  private:
-  TtfFont font_;
+  std::map<int, std::unique_ptr<TtfFont>> fonts_;
 };
 
 }  // namespace kl

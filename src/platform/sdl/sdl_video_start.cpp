@@ -2,89 +2,30 @@
 #include "platform/sdl/sdl_video_start.h"
 
 #include <SDL.h>
-
-#include <sys/stat.h>
+#include <SDL_ttf.h>
 
 #include <cstdlib>
 #include <string>
 
-#ifdef KLADIVO_X11
-#include <X11/Xlib.h>
-#include <X11/Xproto.h>
-#endif
+#include "app/version.h"
+#include "platform/os/display_connection.h"
+#include "platform/os/session_bus.h"
 
 namespace kl {
-
-namespace {
-bool xlibThreads = false;
-
-#ifdef KLADIVO_X11
-XErrorHandler nextXErrorHandler = nullptr;
-
-// SDL wakes a wait for events by sending an event, over a connection of its own, to the newest
-// window: while an error box is open, the box. When the player closes the box just then, the
-// wake-up can reach the X server after the box is gone; the server answers BadWindow, and Xlib's
-// answer to any error is to end the program. A wake-up for a window that is gone is harmless and
-// is dropped; every other error goes on to SDL's handler as before.
-int DropSendEventToGoneWindow(Display* display, XErrorEvent* e) {
-  if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
-  return nextXErrorHandler ? nextXErrorHandler(display, e) : 0;
-}
-#endif
-
-// Once SDL's X11 driver is up (it sets its own handler as it starts): our filter in front of it.
-void InstallXErrorFilter() {
-#ifdef KLADIVO_X11
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::string(driver) == "x11" && !nextXErrorHandler) {
-    nextXErrorHandler = XSetErrorHandler(DropSendEventToGoneWindow);
-  }
-#endif
-}
-
-}  // namespace
-
-bool XlibThreadSafe() { return xlibThreads; }
-
-std::string XResourceText() {
-  std::string text;
-#ifdef KLADIVO_X11
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::string(driver) != "x11") return text;
-  // A connection of our own: SDL's reads the resources only as it opens.
-  if (Display* d = XOpenDisplay(nullptr)) {
-    if (const char* r = XResourceManagerString(d)) text = r;
-    XCloseDisplay(d);
-  }
-#endif
-  return text;
-}
 
 // "evdev" is the dummy driver reading the console's input devices: it shows nothing either.
 bool IsInvisibleVideoDriver(const std::string& name) {
   return name == "offscreen" || name == "dummy" || name == "evdev";
 }
 
-bool SessionBusFindable(const char* address, const char* runtimeDir) {
-  if (address && *address) return true;
-  if (!runtimeDir || !*runtimeDir) return false;
-  struct stat st {};
-  return stat((std::string(runtimeDir) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
-}
-
 bool StartVideo(std::string& why) {
   why.clear();
-  if (!SessionBusFindable(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR")))
-    SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-#ifdef KLADIVO_X11
-  // Before anything opens a display: the frames go to it from a thread of their own. (Xlib
-  // from 1.8 on does this by itself when it loads; older ones need it here, first.)
-  if (!xlibThreads) xlibThreads = XInitThreads() != 0;
-#endif
+  KeepOffUnfindableSessionBus();
+  PrepareDisplayThreads();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (asked && *asked) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
-      InstallXErrorFilter();
+      FilterDisplayErrors(SDL_GetCurrentVideoDriver());
       return true;
     }
     why = std::string("SDL_VIDEODRIVER=") + asked + ": " + SDL_GetError();
@@ -99,7 +40,7 @@ bool StartVideo(std::string& why) {
     if (IsInvisibleVideoDriver(name)) continue;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-      InstallXErrorFilter();
+      FilterDisplayErrors(SDL_GetCurrentVideoDriver());
       return true;
     }
     // SDL's error mostly names the driver already ("x11 not available").
@@ -108,6 +49,52 @@ bool StartVideo(std::string& why) {
   }
   if (why.empty()) why = "no video driver for a screen";
   return false;
+}
+
+// Names what is missing when no driver could open a screen.
+std::string NoDisplayMessage(const std::string& why) {
+  std::string m = "kladivo: cannot open a window (" + why + "). kladivo needs a graphical session: ";
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!display || !*display) && (!wayland || !*wayland)) {
+    m += "neither DISPLAY nor WAYLAND_DISPLAY is set; start it from an X11 or Wayland desktop.";
+  } else {
+    m += "the display";
+    if (display && *display) m += std::string(" DISPLAY=") + display;
+    if (wayland && *wayland) m += std::string(" WAYLAND_DISPLAY=") + wayland;
+    m += " cannot be opened; start it from an X11 or Wayland desktop.";
+  }
+  return m;
+}
+
+bool StartDisplay(std::string& why) {
+  // Wayland ties the window to the installed menu entry (and its icon) by this name.
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+  // A click that activates the window still reaches the map, as on the desktop the game was made for.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (!StartVideo(why)) {
+    why = NoDisplayMessage(why);
+    SDL_Quit();
+    return false;
+  }
+  // On X11 the frame is composed in memory and copied into the window's own surface, which goes
+  // to the X server directly (shared memory), with no GPU set-up stalling the start. Without this
+  // hint SDL would show that surface through OpenGL. Wayland has no such surface: there SDL
+  // shows the frame through a texture of its own, and with the hint it gives no surface at all.
+  if (VideoDriverIs("x11")) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  TTF_Init();
+  SDL_StopTextInput();
+  return true;
+}
+
+void StopDisplay() {
+  TTF_Quit();
+  SDL_Quit();
+}
+
+bool VideoDriverIs(const char* name) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && SDL_strcmp(driver, name) == 0;
 }
 
 }  // namespace kl

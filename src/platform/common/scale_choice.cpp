@@ -1,5 +1,5 @@
 // Reading the desktop's scale and fitting it to the screen.
-#include "platform/sdl/scale_choice.h"
+#include "platform/common/scale_choice.h"
 
 #include <algorithm>
 #include <cmath>

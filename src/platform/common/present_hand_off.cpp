@@ -1,5 +1,5 @@
 // The present thread and its hand-over with the loop.
-#include "platform/sdl/present_hand_off.h"
+#include "platform/common/present_hand_off.h"
 
 #include <chrono>
 

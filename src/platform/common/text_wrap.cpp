@@ -1,5 +1,5 @@
 // Word wrap over any measure of a string's width.
-#include "platform/sdl/text_wrap.h"
+#include "platform/common/text_wrap.h"
 
 namespace kl {
 

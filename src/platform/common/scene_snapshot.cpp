@@ -1,5 +1,5 @@
 // Comparing the scene with the one last drawn, down to the parts of the frame that changed.
-#include "platform/sdl/scene_snapshot.h"
+#include "platform/common/scene_snapshot.h"
 
 namespace kl {
 

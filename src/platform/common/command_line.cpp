@@ -1,5 +1,5 @@
 // --help, --version, the scale and fullscreen, --record and --play, and a one-line usage for anything else.
-#include "app/command_line.h"
+#include "platform/common/command_line.h"
 
 #include "app/version.h"
 

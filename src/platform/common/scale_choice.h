@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/command_line.h"  // kMaxScale
+#include "platform/common/command_line.h"  // kMaxScale
 
 namespace kl {
 

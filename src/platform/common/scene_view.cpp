@@ -1,5 +1,5 @@
 // The scene's place in the window, and pointer positions mapped back to it.
-#include "platform/sdl/scene_view.h"
+#include "platform/common/scene_view.h"
 
 #include <algorithm>
 

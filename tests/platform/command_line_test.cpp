@@ -1,6 +1,6 @@
 // The program's arguments: --help and --version answer; --scale N and --fullscreen say how the
 // window shows the scene; --record and --play take a session file; anything else is a usage error.
-#include "app/command_line.h"
+#include "platform/common/command_line.h"
 
 #include <gtest/gtest.h>
 
