@@ -132,7 +132,8 @@ def main():
 
 def web_rows(f):
     """The game's web page in headless Chromium (tests/web) beside the desktop game's quiet play."""
-    g = lambda label, *keys: get(f, label, *keys)  # noqa: E731
+    def g(label, *keys):
+        return get(f, label, *keys)
     starts = f.get("game", {}).get("start_ms")
     shares = [v[0] / (v[0] + v[1]) for t in TIMERS for v in [f.get("quiet", {}).get("timer " + t)] if v and v[0] + v[1]]
     return [
