@@ -22,7 +22,9 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 cd "$(dirname "$0")/.."
 files=${files:-$PWD/build/game}
-jobs=${KLADIVO_JOBS:-6}
+# As many compilers at once as there are cores, at most six (the machine may be shared).
+cores=$(nproc 2>/dev/null || echo 2)
+jobs=${KLADIVO_JOBS:-$((cores < 6 ? cores : 6))}
 
 # The game's files, as the desktop build's generator draws them.
 if [[ ! -f build/game/.stamp ]]; then
