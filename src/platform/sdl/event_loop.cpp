@@ -92,6 +92,10 @@ void EventLoop::Run() {
       game_.RunDueTimers(now);
       dirty_ = true;
     }
+    // The controllers' held Left or Right repeats, at the desktop's pace.
+    if (pads_) {
+      if (const auto due = pads_->NextDue(); due && *due <= now) Apply(pads_->Due(now, PadSceneNow()));
+    }
     if (recorder_) recorder_->Flush();
     // 4. A new frame if anything may have moved, at most one per refresh of the display: the
     //    ticks in between still run, each at its own time, and the frame shows where they led.
@@ -108,6 +112,9 @@ void EventLoop::Run() {
                                         : lastShownAt_ + std::chrono::milliseconds(kRefreshMs);
     if (const auto next = playback_ ? playback_->NextAt() : game_.NextWake(kTickSlackMs))
       wake = std::min(wake, clock_.At(*next));
+    if (pads_) {
+      if (const auto due = pads_->NextDue()) wake = std::min(wake, clock_.At(*due));
+    }
     if ((dirty_ || exposed_) && !frameWaits) wake = std::min(wake, nextFrameAt_);
     if (!frameSettled_) wake = std::min(wake, Clock::now() + std::chrono::milliseconds(10));
     WaitUntil(wake);
@@ -153,6 +160,14 @@ void EventLoop::Handle(const SDL_Event& e) {
     quit_ = true;
     return;
   }
+  if (padDriver_ && padDriver_->Handle(e)) return;
+  if (pads_) {
+    std::vector<PadAction> actions;
+    if (pads_->Handle(e, clock_.Now(), PadSceneNow(), actions)) {
+      Apply(actions);
+      return;
+    }
+  }
   if (box_.HandleEvent(e)) return;
   switch (e.type) {
     case SDL_KEYDOWN:
@@ -171,6 +186,12 @@ void EventLoop::Handle(const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION: {
       if (e.motion.windowID != window_.Id()) break;
+      // The system pointer arriving where a controller put it: the game had that move already.
+      if (warpedTo_) {
+        const bool ours = *warpedTo_ == std::pair{e.motion.x, e.motion.y};
+        warpedTo_.reset();
+        if (ours) break;
+      }
       // The game sees every point as on the scene at scale 1.
       const SceneView view = window_.View();
       pointerInside_ = true;
@@ -295,6 +316,60 @@ void EventLoop::ToggleFullscreen() {
   handOff_.WaitIdle();
   window_.ToggleFullscreen();
   exposed_ = true;
+}
+
+PadScene EventLoop::PadSceneNow() {
+  PadScene scene;
+  scene.boxOpen = box_.IsOpen();
+  if (!scene.boxOpen) scene.places = game_.OpenMapPlaces();
+  if (pointerInside_) scene.pointer = std::pair{pointerX_, pointerY_};
+  return scene;
+}
+
+void EventLoop::Apply(const std::vector<PadAction>& actions) {
+  for (const PadAction& a : actions) {
+    switch (a.kind) {
+      case PadAction::Kind::Fullscreen:
+        ToggleFullscreen();
+        break;
+      case PadAction::Kind::BoxOk:
+        box_.Confirm();
+        break;
+      case PadAction::Kind::Key:
+        if (playback_) break;
+        if (recorder_) recorder_->KeyDown(a.key);
+        game_.KeyDown(a.key);
+        dirty_ = true;
+        break;
+      case PadAction::Kind::PointerTo:
+        PointTo(a.x, a.y);
+        break;
+      case PadAction::Kind::Click:
+        if (playback_) break;
+        if (recorder_) recorder_->MousePress(a.x, a.y, true);
+        game_.MousePress(a.x, a.y, true);
+        if (recorder_) recorder_->MouseRelease(a.x, a.y, true);
+        game_.MouseRelease(a.x, a.y, true);
+        dirty_ = true;
+        break;
+    }
+  }
+}
+
+void EventLoop::PointTo(int32_t x, int32_t y) {
+  if (playback_) return;
+  const SceneView view = window_.View();
+  // The middle of the scene's pixel, in the window's units.
+  const int wx = static_cast<int>((int64_t{x} * view.scale + view.scale / 2 + view.left) / view.density);
+  const int wy = static_cast<int>((int64_t{y} * view.scale + view.scale / 2 + view.top) / view.density);
+  pointerInside_ = true;
+  pointerX_ = x;
+  pointerY_ = y;
+  if (recorder_) recorder_->MouseMove(x, y);
+  game_.MouseMove(x, y);
+  dirty_ = true;
+  warpedTo_ = std::pair{wx, wy};
+  SDL_WarpMouseInWindow(window_.window(), wx, wy);
 }
 
 void EventLoop::UpdateCursor() {

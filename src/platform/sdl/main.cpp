@@ -5,6 +5,9 @@
 // Environment switches, for tests only (the game has no settings but how its window shows the scene):
 //   KLADIVO_TEST_SEED=N     every level set-up seeds the placement with N instead of the clock,
 //                           so that a scripted run lays out the same screens every time.
+//   KLADIVO_TEST_PAD=FILE   attaches virtual game controllers and moves them by FILE's lines (a
+//                           pipe the test writes as it goes; the commands: sdl_virtual_pads.h),
+//                           their events taken also while the window has no focus.
 //   KLADIVO_FRAME_STATS=1   on exit, prints how many frames were composed and shown, how long
 //                           composing and showing them took, when the first was shown, and each
 //                           timer's ticks and lost periods (bench/run.sh reads it).
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,13 +28,16 @@
 #include "app/game.h"
 #include "app/version.h"
 #include "platform/common/command_line.h"
+#include "platform/os/desktop_key_repeat.h"
 #include "platform/os/page_memory.h"
 #include "platform/sdl/desktop_scale.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_video_start.h"
+#include "platform/sdl/sdl_virtual_pads.h"
 #include "platform/sdl/sdl_window.h"
 #include "session/script_runner.h"
 #include "session/session_recorder.h"
@@ -49,6 +56,21 @@ void ApplyTestSeed(kl::Game& game) {
     return;
   }
   game.FixSeed(static_cast<uint32_t>(n));
+}
+
+// KLADIVO_TEST_PAD: the virtual controllers and the file that moves them.
+std::unique_ptr<kl::VirtualPads> StartTestPads() {
+  const char* path = std::getenv("KLADIVO_TEST_PAD");
+  if (!path || !*path) return nullptr;
+  // The test's window may have no focus: its controllers' events count all the same.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  auto open = [file = std::string(path)]() -> std::unique_ptr<std::istream> {
+    auto in = std::make_unique<std::ifstream>(file);
+    if (*in) return in;
+    std::cerr << "kladivo: KLADIVO_TEST_PAD: cannot read " << file << ": " << std::strerror(errno) << std::endl;
+    return nullptr;
+  };
+  return std::make_unique<kl::VirtualPads>(open, std::cerr);
 }
 
 double Percentile(std::vector<float> v, double q) {
@@ -197,6 +219,10 @@ int main(int argc, char** argv) {
           if (answer.fullscreen) window.ToggleFullscreen();
           boxes.OwnerShown();
           kl::EventLoop loop(game, window, boxes, clock, window.PresentsFromAnyThread());
+          // Controllers, held buttons repeating at the desktop's key-repeat pace.
+          kl::SdlGamepads pads(kl::DesktopKeyRepeat(driver ? driver : "").value_or(kl::KeyRepeat{}), std::cerr);
+          std::unique_ptr<kl::VirtualPads> testPads = StartTestPads();
+          if (pads.Start()) loop.Pads(&pads, testPads.get());
           const bool stats = std::getenv("KLADIVO_FRAME_STATS") != nullptr;
           loop.Measure(stats);
           if (recorder) loop.Record(&*recorder);
