@@ -92,9 +92,13 @@ void EventLoop::Run() {
       game_.RunDueTimers(now);
       dirty_ = true;
     }
-    // The controllers' held Left or Right repeats, at the desktop's pace.
+    // The controllers' held Left or Right repeats, at the desktop's pace. The game's clock is
+    // brought to now first, so that the repeat is the game's at its own time.
     if (pads_) {
-      if (const auto due = pads_->NextDue(); due && *due <= now) Apply(pads_->Due(now, PadSceneNow()));
+      if (const auto due = pads_->NextDue(); due && *due <= now) {
+        if (!playback_) game_.RunDueTimers(now);
+        Apply(pads_->Due(now, PadSceneNow()));
+      }
     }
     if (recorder_) recorder_->Flush();
     // 4. A new frame if anything may have moved, at most one per refresh of the display: the

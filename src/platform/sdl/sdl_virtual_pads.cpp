@@ -88,6 +88,10 @@ bool VirtualPads::Do(const std::string& line) {
       desc.naxes = 2;
       desc.nbuttons = 4;
       desc.name = "kladivo test joystick";
+      // A maker's and a model's number (pid.codes' test device): SDL takes a mapping given by
+      // SDL_GAMECONTROLLERCONFIG for a device only by them, not for one known by its name alone.
+      desc.vendor_id = 0x1209;
+      desc.product_id = 0x0001;
     } else {
       desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
       desc.naxes = SDL_CONTROLLER_AXIS_MAX;

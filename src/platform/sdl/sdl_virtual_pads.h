@@ -1,7 +1,8 @@
 // For tests: virtual game controllers attached through SDL inside the running game, driven by
 // lines read from a stream (a file or a pipe another program writes), one command a line:
 //   attach [unmapped]        a new pad, numbered 1, 2, ... in order ("unmapped": one SDL has no
-//                            mapping for, a plain joystick of 2 axes and 4 buttons)
+//                            mapping for, a plain joystick of 2 axes and 4 buttons, USB
+//                            1209:0001)
 //   detach N                 pad N pulled out
 //   press N BUTTON           SDL's button names: a, b, x, y, start, back, dpup, dpdown, dpleft, ...
 //   release N BUTTON
