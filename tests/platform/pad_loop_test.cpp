@@ -136,7 +136,6 @@ TEST_F(PadLoop, APadPlaysTheRealLoopAndItsSessionPlaysBackInStep) {
   boxes.OwnerShown();
   {
     EventLoop loop(game, window, boxes, clock, false);
-    loop.Record(&recorder);
     SdlGamepads pads(repeat, log);
     ASSERT_TRUE(pads.Start()) << log.str();
     VirtualPads driver([] { return Script(kPlay); }, log);
