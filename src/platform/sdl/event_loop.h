@@ -106,7 +106,8 @@ class EventLoop {
   ScriptRunner* playback_ = nullptr;
   SdlGamepads* pads_ = nullptr;
   VirtualPads* padDriver_ = nullptr;
-  std::optional<std::pair<int32_t, int32_t>> warpedTo_;  // window point whose motion the game was given
+  // The window point the system pointer was sent to for a controller: the game had that move.
+  std::optional<std::pair<int32_t, int32_t>> warpedTo_;
   uint32_t outerSizeSets_;  // the game's outer-size requests the window has followed
   FrameStats stats_;
   bool measure_ = false;

@@ -102,7 +102,10 @@ int PlayGame(Game& game, GameWindow& window, SdlMessageBoxes& boxes, const LoopC
   if (playback) loop.Play(&*playback);
   // Game controllers, a held one repeating at the desktop's key-repeat pace.
   const char* driver = SDL_GetCurrentVideoDriver();
-  SdlGamepads pads(DesktopKeyRepeat(driver ? driver : "").value_or(KeyRepeat{}), std::cerr);
+  KeyRepeat repeat;
+  if (const auto desktop = DesktopKeyRepeat(driver ? driver : ""))
+    repeat = {desktop->delayMs, desktop->count, desktop->spanMs};
+  SdlGamepads pads(repeat, std::cerr);
   const std::unique_ptr<VirtualPads> testPads = StartTestPads();
   if (pads.Start()) loop.Pads(&pads, testPads.get());
   // Closing the window, SIGINT and SIGTERM all end the loop (SDL turns the signals into a quit).

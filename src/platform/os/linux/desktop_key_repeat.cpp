@@ -18,17 +18,17 @@ namespace kl {
 namespace {
 
 #ifdef KLADIVO_X11
-std::optional<KeyRepeat> X11KeyRepeat() {
+std::optional<DesktopRepeat> X11KeyRepeat() {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return std::nullopt;
-  std::optional<KeyRepeat> r;
+  std::optional<DesktopRepeat> r;
   XKeyboardState keyboard{};
   XGetKeyboardControl(d, &keyboard);
   unsigned int delay = 0, interval = 0;
   if (keyboard.global_auto_repeat == AutoRepeatModeOff) {
-    r = KeyRepeat{500, 0, 1000};
+    r = DesktopRepeat{500, 0, 1000};
   } else if (XkbGetAutoRepeatRate(d, XkbUseCoreKbd, &delay, &interval) && interval > 0) {
-    r = KeyRepeat{static_cast<int64_t>(delay), 1, static_cast<int64_t>(interval)};
+    r = DesktopRepeat{static_cast<int64_t>(delay), 1, static_cast<int64_t>(interval)};
   }
   XCloseDisplay(d);
   return r;
@@ -40,7 +40,7 @@ std::optional<KeyRepeat> X11KeyRepeat() {
 struct WaylandAsk {
   wl_seat* seat = nullptr;
   wl_keyboard* keyboard = nullptr;
-  std::optional<KeyRepeat> repeat;
+  std::optional<DesktopRepeat> repeat;
 };
 
 void NoKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
@@ -50,7 +50,7 @@ void NoKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {}
 void NoModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
 void RepeatInfo(void* data, wl_keyboard*, int32_t rate, int32_t delay) {
   // A rate of 0 turns the repeat off.
-  static_cast<WaylandAsk*>(data)->repeat = KeyRepeat{delay, rate > 0 ? rate : 0, 1000};
+  static_cast<WaylandAsk*>(data)->repeat = DesktopRepeat{delay, rate > 0 ? rate : 0, 1000};
 }
 const wl_keyboard_listener kKeyboardListener = {NoKeymap, NoEnter, NoLeave, NoKey, NoModifiers, RepeatInfo};
 
@@ -74,7 +74,7 @@ void Global(void* data, wl_registry* registry, uint32_t name, const char* interf
 void GlobalGone(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistryListener = {Global, GlobalGone};
 
-std::optional<KeyRepeat> WaylandKeyRepeat() {
+std::optional<DesktopRepeat> WaylandKeyRepeat() {
   wl_display* d = wl_display_connect(nullptr);
   if (!d) return std::nullopt;
   WaylandAsk ask;
@@ -94,7 +94,7 @@ std::optional<KeyRepeat> WaylandKeyRepeat() {
 
 }  // namespace
 
-std::optional<KeyRepeat> DesktopKeyRepeat(const std::string& driver) {
+std::optional<DesktopRepeat> DesktopKeyRepeat(const std::string& driver) {
 #ifdef KLADIVO_X11
   if (driver == "x11") return X11KeyRepeat();
 #endif
