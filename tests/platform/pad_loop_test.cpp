@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "session/script_runner.h"
 #include "session/session_recorder.h"
+#include "support/game_files.h"
 #include "toolkit/virtual_keys.h"
 
 namespace kl::test {
@@ -117,33 +119,49 @@ wait 200
 quit
 )";
 
+// The game in its window with its session recorded, the loop run until `script` quits it.
+struct PaddedGame {
+  std::ostringstream log, session;
+  GameWindow window{"Form1", 268, 128, 1217, 620};
+  SdlMessageBoxes boxes{window.window()};
+  ErrorReporter reporter{"kladivo", &boxes, &log};
+  SilentAudio audio;
+  LoopClock clock;
+  Game game;
+  std::optional<SessionRecorder> recorder;
+
+  explicit PaddedGame(const FileSource& files) : game(audio, files, reporter, nullptr) {
+    boxes.onClosed = [this] { reporter.BoxClosed(clock.Now()); };
+    game.FixSeed(263);
+  }
+  // The session as recorded.
+  std::string Run(const KeyRepeat& repeat, const char* script) {
+    EXPECT_TRUE(window.ok()) << SDL_GetError();
+    clock.Start();
+    game.Create();
+    recorder.emplace(game, session);
+    window.ShowFitted();
+    boxes.OwnerShown();
+    {
+      EventLoop loop(game, window, boxes, clock, false);
+      SdlGamepads pads(repeat, log);
+      EXPECT_TRUE(pads.Start()) << log.str();
+      VirtualPads driver([script] { return Script(script); }, log);
+      loop.Pads(&pads, &driver);
+      loop.Run();
+    }
+    recorder->End();
+    return session.str();
+  }
+};
+
 TEST_F(PadLoop, APadPlaysTheRealLoopAndItsSessionPlaysBackInStep) {
   const KeyRepeat repeat{200, 1, 50};
-  std::ostringstream log, session;
-  GameWindow window("Form1", 268, 128, 1217, 620);
-  ASSERT_TRUE(window.ok()) << SDL_GetError();
-  SdlMessageBoxes boxes(window.window());
-  ErrorReporter reporter("kladivo", &boxes, &log);
-  SilentAudio audio;
   const DiskFiles files;
-  Game game(audio, files, reporter, nullptr);
-  game.FixSeed(263);
-  LoopClock clock;
-  clock.Start();
-  game.Create();
-  SessionRecorder recorder(game, session);
-  window.ShowFitted();
-  boxes.OwnerShown();
-  {
-    EventLoop loop(game, window, boxes, clock, false);
-    SdlGamepads pads(repeat, log);
-    ASSERT_TRUE(pads.Start()) << log.str();
-    VirtualPads driver([] { return Script(kPlay); }, log);
-    loop.Pads(&pads, &driver);
-    loop.Run();
-  }
-  recorder.End();
-  const std::string text = session.str();
+  PaddedGame played(files);
+  const std::string text = played.Run(repeat, kPlay);
+  const std::ostringstream& log = played.log;
+  Game& game = played.game;
   EXPECT_EQ(Count(log.str(), "has no mapping and is ignored"), 1u) << log.str();
   EXPECT_EQ(Count(log.str(), "test pad:"), 0u) << log.str();
 
@@ -199,6 +217,48 @@ TEST_F(PadLoop, APadPlaysTheRealLoopAndItsSessionPlaysBackInStep) {
   std::ostringstream verdict;
   EXPECT_EQ(TellVerdict(runner, verdict, ""), 0) << verdict.str();
   EXPECT_EQ(GameProbe::Form(replayed).Postava.Left, GameProbe::Form(game).Postava.Left);
+}
+
+// Level 1's music missing: choosing the level opens the error box, the south button is its OK,
+// and the next press is the game's again.
+TEST_F(PadLoop, TheSouthButtonIsTheErrorBoxsOk) {
+  MemoryFiles files = GameFiles();
+  ASSERT_TRUE(files.Remove("Game Sound Effects/Cave/cave-bcgr.mp3"));
+  PaddedGame played(files);
+  const std::string text = played.Run(KeyRepeat{}, R"(wait 200
+attach
+wait 200
+press 1 dpleft
+release 1 dpleft
+wait 50
+press 1 dpleft
+release 1 dpleft
+wait 50
+press 1 dpleft
+release 1 dpleft
+wait 50
+press 1 a
+release 1 a
+wait 300
+press 1 dpright
+release 1 dpright
+wait 100
+press 1 a
+release 1 a
+wait 300
+press 1 dpright
+release 1 dpright
+wait 200
+quit
+)");
+  EXPECT_EQ(Count(played.log.str(), "cave-bcgr.mp3"), 1u) << played.log.str();
+  const size_t opened = text.find("box-opened"), closed = text.find("box-closed");
+  ASSERT_NE(opened, std::string::npos) << text;
+  ASSERT_NE(closed, std::string::npos) << "the south button did not close the box";
+  EXPECT_FALSE(played.boxes.IsOpen());
+  // The box took the Right pressed while it was open; the one after it reached the game.
+  EXPECT_EQ(Count(text.substr(opened, closed - opened), " key "), 0u);
+  EXPECT_EQ(Count(text.substr(closed), " key 39"), 1u) << text.substr(closed);
 }
 
 // A plain joystick (2 axes, 4 buttons) SDL knows no mapping for, with and without one given in
