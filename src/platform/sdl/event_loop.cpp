@@ -164,12 +164,11 @@ void EventLoop::Handle(const SDL_Event& e) {
     return;
   }
   if (padDriver_ && padDriver_->Handle(e)) return;
-  if (pads_) {
+  if (pads_ && SdlGamepads::Takes(e)) {
     std::vector<PadAction> actions;
-    if (pads_->Handle(e, clock_.Now(), PadSceneNow(), actions)) {
-      Apply(actions);
-      return;
-    }
+    pads_->Handle(e, clock_.Now(), PadSceneNow(), actions);
+    Apply(actions);
+    return;
   }
   if (box_.HandleEvent(e)) return;
   switch (e.type) {

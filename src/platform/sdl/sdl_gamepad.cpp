@@ -109,21 +109,8 @@ bool SdlGamepads::Handle(const SDL_Event& e, int64_t now, const PadScene& scene,
       out.insert(out.end(), a.begin(), a.end());
       return true;
     }
-    case SDL_JOYDEVICEREMOVED:
-    case SDL_JOYAXISMOTION:
-    case SDL_JOYBALLMOTION:
-    case SDL_JOYHATMOTION:
-    case SDL_JOYBUTTONDOWN:
-    case SDL_JOYBUTTONUP:
-    case SDL_JOYBATTERYUPDATED:
-    case SDL_CONTROLLERDEVICEREMAPPED:
-    case SDL_CONTROLLERTOUCHPADDOWN:
-    case SDL_CONTROLLERTOUCHPADMOTION:
-    case SDL_CONTROLLERTOUCHPADUP:
-    case SDL_CONTROLLERSENSORUPDATE:
-      return true;
     default:
-      return false;
+      return Takes(e);  // the rest of them: nothing for the game
   }
 }
 

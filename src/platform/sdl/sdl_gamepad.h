@@ -25,6 +25,8 @@ class SdlGamepads {
   // Starts SDL's controller layer; where it cannot start the reason goes to the log and the game
   // plays on without controllers. The controllers already plugged in arrive as events.
   bool Start();
+  // Whether `e` is a controller's or a joystick's: the events Handle takes.
+  static bool Takes(const SDL_Event& e) { return e.type >= SDL_JOYAXISMOTION && e.type < SDL_FINGERDOWN; }
   // Takes a controller's or joystick's event, adding to `out` what it gives the game; false for
   // every other event.
   bool Handle(const SDL_Event& e, int64_t now, const PadScene& scene, std::vector<PadAction>& out);
