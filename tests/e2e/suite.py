@@ -249,11 +249,10 @@ CASES = [case_map_and_level_1, case_level_3, case_gallery, error_boxes.case_miss
          error_boxes.case_missing_sound] + install.CASES + screens.CASES + wayland_session.CASES + gamepad.CASES
 # The cases split for three displays side by side, each lane about as long as level 1 alone:
 # level 1; level 3 with the gallery and the error boxes; the other screens (the large one and
-# Wayland bring displays of their own) with the installed game.
+# Wayland bring displays of their own) with the installed game and the game played from a pad.
 LANES = {1: [case_map_and_level_1],
-         2: [case_level_3, case_gallery, error_boxes.case_missing_coin_picture, error_boxes.case_missing_sound]
-         + gamepad.CASES,
-         3: screens.CASES + wayland_session.CASES + install.CASES}
+         2: [case_level_3, case_gallery, error_boxes.case_missing_coin_picture, error_boxes.case_missing_sound],
+         3: screens.CASES + wayland_session.CASES + install.CASES + gamepad.CASES}
 assert sorted(c.__name__ for lane in LANES.values() for c in lane) == sorted(c.__name__ for c in CASES), \
     "every case runs in exactly one lane"
 
