@@ -219,6 +219,47 @@ TEST_F(PadLoop, APadPlaysTheRealLoopAndItsSessionPlaysBackInStep) {
   EXPECT_EQ(GameProbe::Form(replayed).Postava.Left, GameProbe::Form(game).Postava.Left);
 }
 
+// Two pads plugged in at once: either walks the pointer and clicks, both play.
+TEST_F(PadLoop, TwoPadsAtOnceBothPlay) {
+  const DiskFiles files;
+  PaddedGame played(files);
+  const std::string text = played.Run(KeyRepeat{}, R"(wait 200
+attach
+attach
+wait 200
+press 2 dpleft
+release 2 dpleft
+wait 50
+press 1 dpleft
+release 1 dpleft
+wait 50
+press 2 dpleft
+release 2 dpleft
+wait 50
+press 2 a
+release 2 a
+wait 300
+press 1 dpright
+release 1 dpright
+wait 50
+press 2 x
+release 2 x
+wait 50
+press 1 a
+release 1 a
+wait 50
+press 2 dpleft
+release 2 dpleft
+wait 200
+quit
+)");
+  std::vector<int32_t> keys;
+  for (const Input& i : InputOf(text))
+    if (i.verb == "key") keys.push_back(i.args.at(0));
+  EXPECT_EQ(keys, (std::vector<int32_t>{kKeyRight, kKeySpace, kKeyUp, kKeyLeft})) << text;
+  EXPECT_EQ(GameProbe::Form(played.game).state.CurrentLevel, 1);
+}
+
 // Level 1's music missing: choosing the level opens the error box, the south button is its OK,
 // and the next press is the game's again.
 TEST_F(PadLoop, TheSouthButtonIsTheErrorBoxsOk) {
