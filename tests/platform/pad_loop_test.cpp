@@ -143,7 +143,7 @@ struct PaddedGame {
     window.ShowFitted();
     boxes.OwnerShown();
     {
-      EventLoop loop(game, window, boxes, clock, false);
+      EventLoop loop(game, window, boxes, clock);
       SdlGamepads pads(repeat, log);
       EXPECT_TRUE(pads.Start()) << log.str();
       VirtualPads driver([script] { return Script(script); }, log);
