@@ -173,7 +173,7 @@ def case_pad_repeat_and_hot_plug(ctx):
         pad.send("press 1 dpright")
         time.sleep(1.5)
         pad.send("release 1 dpright")
-        time.sleep(0.5)
+        time.sleep(1.0)
         # Held again, then pulled out while held; a new pad (3) shoots a second later.
         pad.send("press 1 dpright")
         time.sleep(1.0)
@@ -198,16 +198,17 @@ def case_pad_repeat_and_hot_plug(ctx):
         else:
             runs.append((k, [t]))
     r.check("%s: two walks, then the new pad's shot, and no other key" % name,
-            [k for k, _ in runs] == [39, 39, 32] or [k for k, _ in runs] == [39, 32], str([(k, len(t)) for k, t in runs]))
+            [k for k, _ in runs] == [39, 32], str([(k, len(t)) for k, t in runs]))
     if not runs:
         return
-    # Two walks come as one run of Right: the first is split where the gap is longest.
+    # Two walks come as one run of Right: the first ends at its first gap after its first repeat
+    # that is longer than two repeats' time (each walk's first gap is its delay).
     walks = runs[0][1]
     if len(runs) == 2 and len(walks) > 1:
-        cut = max(range(1, len(walks)), key=lambda i: walks[i] - walks[i - 1])
+        cut = next((i for i in range(2, len(walks)) if walks[i] - walks[i - 1] > 2 * interval), len(walks))
         first, second = walks[:cut], walks[cut:]
     else:
-        first, second = walks, runs[1][1] if len(runs) > 2 else []
+        first, second = walks, []
     gaps = [b - a for a, b in zip(first, first[1:])]
     # The press's key is stamped at the game's clock as the loop last set it (up to one 10-ms
     # tick before the press); each repeat at its own time.
