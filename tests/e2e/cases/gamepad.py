@@ -4,17 +4,17 @@ end picture, the map included (the pointer walked to the level's place with the 
 the south button's click); a held D-pad repeats at the X server's own key-repeat figures,
 counted in the session's milliseconds; a pad pulled out while held leaves nothing repeating,
 and one plugged in afterwards plays at once; a joystick SDL cannot map is named once on stderr.
-Every game's session is played back headless after its case (sessions.check_recordings)."""
+Every game's session is played back headless after its case (harness/recordings.py)."""
 import errno
 import os
 import re
 import subprocess
 import time
 
-import plan as P
-from level_1 import SEED_LEVEL_1
-from player import Player
-from watching import wait_cursor
+from cases.level_1 import SEED_LEVEL_1
+from harness.plan import Plan, play_level
+from harness.player import Player
+from harness.watching import wait_cursor
 
 # The keyboard's keys as the plans name them, and the pad's buttons that give the same.
 PAD_BUTTONS = {"d": "dpright", "a": "dpleft", "w": "a", "space": "x"}
@@ -122,8 +122,8 @@ def case_level_1_from_a_pad(ctx):
     name = "pad-level1"
     game, window, pad = start_with_pad(ctx, name, SEED_LEVEL_1)
     try:
-        plan = P.Plan(ctx.replay, SEED_LEVEL_1, 1, ctx.level_click[1], "wait 1200\n")
-        P.play_level(plan, shots_on_screen=(1, 3))
+        plan = Plan(ctx.replay, SEED_LEVEL_1, 1, ctx.level_click[1], "wait 1200\n")
+        play_level(plan, shots_on_screen=(1, 3))
         choose_level_1(ctx, name, pad)
         ok, detail = ctx.wait_scene(plan.start)
         r.check("%s: the pad's south button on level 1's place starts the level" % name, ok, detail, ctx.last_frame)
@@ -131,7 +131,7 @@ def case_level_1_from_a_pad(ctx):
 
         def replan(plan, done, left):
             plan.rebase(done, left)
-            P.play_level(plan)
+            play_level(plan)
         player.replan = replan
         player.play(plan)
         black = {"sprites": {"black": {"Left": 0, "Top": 0, "Width": 1217, "Height": 620, "Visible": True,
