@@ -65,22 +65,35 @@ void Silent(j_common_ptr) {}
 struct Source {
   jpeg_source_mgr pub;
   bool ranDry = false;
-  bool rowsLeft = false;  // an arithmetic-coded scan ran dry with rows after the one being read
+  int zerosGiven = 0;
+  bool dataMissing = false;  // an arithmetic-coded scan wanted more than the file could give
 };
+
+// An arithmetic-coded scan that has run out of data decodes on from zero bytes, whether a marker
+// ended its data or the file did. Its encoder leaves out the zero bytes its data would end in, so a
+// decoder at a file's end may want a few more; a file cut short leaves it wanting far more.
+constexpr int kMostZerosAtTheEnd = 16;
 
 void NoSourceStep(j_decompress_ptr) {}
 
-// The file has run out: libjpeg's warning, then an end marker, as jpeg_mem_src does. The Huffman
-// decoder then says whether data its rows needed was missing; the arithmetic decoder reads the
-// marker as the end of its data and decodes zeros from there on, so whether it was still in a scan
-// with rows to come is noted here.
+// The file has run out. In an arithmetic-coded scan the decoder is handed zero bytes, which it
+// decodes as it would after a marker, until it has asked for more than a complete file's end
+// could leave out; then, and everywhere else, it gets libjpeg's warning and an end marker, as
+// jpeg_mem_src does. The Huffman decoder then says itself whether data its rows needed was missing.
 boolean OnSourceDry(j_decompress_ptr cinfo) {
   static const JOCTET kEnd[2] = {0xFF, JPEG_EOI};
+  static const JOCTET kZero[1] = {0};
   auto* src = reinterpret_cast<Source*>(cinfo->src);
-  if (!src->ranDry) {
-    src->ranDry = true;
-    src->rowsLeft =
-        cinfo->arith_code && cinfo->input_scan_number > 0 && cinfo->input_iMCU_row + 1 < cinfo->total_iMCU_rows;
+  src->ranDry = true;
+  const bool inScan = cinfo->input_scan_number > 0 && cinfo->input_iMCU_row < cinfo->total_iMCU_rows;
+  if (cinfo->arith_code && inScan && !src->dataMissing) {
+    if (src->zerosGiven < kMostZerosAtTheEnd) {
+      ++src->zerosGiven;
+      src->pub.next_input_byte = kZero;
+      src->pub.bytes_in_buffer = 1;
+      return TRUE;
+    }
+    src->dataMissing = true;
   }
   WARNMS(cinfo, JWRN_JPEG_EOF);
   src->pub.next_input_byte = kEnd;
@@ -206,11 +219,11 @@ PicturePtr DecodeJpeg(const std::vector<uint8_t>& bytes) {
       }
     }
     // A file that ran out is cut short, whatever its coding, where the decoder still needed data:
-    // an arithmetic-coded scan with rows to come, scans missing from a progressive picture, or
-    // a component no scan reached.
+    // an arithmetic-coded scan wanting more, scans missing from a progressive picture, or a
+    // component no scan reached.
     const unsigned allComponents = (1u << cinfo.num_components) - 1;
     if (src.ranDry && !err.dataLostCode &&
-        (src.rowsLeft || !ProgressionComplete(&cinfo) || progress.componentsSeen != allComponents)) {
+        (src.dataMissing || !ProgressionComplete(&cinfo) || progress.componentsSeen != allComponents)) {
       err.dataLostCode = JWRN_JPEG_EOF;
     }
     progress.counting = false;
@@ -220,7 +233,7 @@ PicturePtr DecodeJpeg(const std::vector<uint8_t>& bytes) {
     AssignPixels(pic->argb, static_cast<size_t>(pic->width) * pic->height, uint32_t{0});
     row.resize(static_cast<size_t>(pic->width) * channels);
     while (cinfo.output_scanline < cinfo.output_height) {
-      if (err.dataLostCode || src.rowsLeft) break;
+      if (err.dataLostCode || src.dataMissing) break;
       JSAMPROW rows[1] = {row.data()};
       const int y = static_cast<int>(cinfo.output_scanline);
       jpeg_read_scanlines(&cinfo, rows, 1);
@@ -238,7 +251,7 @@ PicturePtr DecodeJpeg(const std::vector<uint8_t>& bytes) {
       }
     }
     // A single scan runs dry as its rows are read.
-    if (src.rowsLeft && !err.dataLostCode) err.dataLostCode = JWRN_JPEG_EOF;
+    if (src.dataMissing && !err.dataLostCode) err.dataLostCode = JWRN_JPEG_EOF;
     if (err.dataLostCode) {
       Fail(reinterpret_cast<j_common_ptr>(&cinfo), err.dataLostCode);
     }
