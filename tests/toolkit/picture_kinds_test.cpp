@@ -13,6 +13,7 @@
 
 #include <jpeglib.h>
 
+#include "support/jpeg_files.h"
 #include "support/picture_files.h"
 #include "toolkit/error.h"
 #include "toolkit/picture.h"
@@ -387,39 +388,6 @@ TEST(PictureKinds, IndicesPastAShortPaletteAreBlack) {
 
 // ---- JPEG ----
 
-// libjpeg's encoder, for the kinds ImageMagick will not write on request: four-channel pictures
-// stored as plain CMYK, with or without Adobe's marker, and progressive colour pictures.
-Bytes EncodeJpeg(int w, int h, int channels, const Bytes& samples, J_COLOR_SPACE in, J_COLOR_SPACE stored,
-                 bool adobeMarker, bool progressive, bool arithmetic = false) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = w;
-  c.image_height = h;
-  c.input_components = channels;
-  c.in_color_space = in;
-  jpeg_set_defaults(&c);
-  jpeg_set_colorspace(&c, stored);
-  jpeg_set_quality(&c, 100, TRUE);
-  c.write_Adobe_marker = adobeMarker;
-  if (progressive) jpeg_simple_progression(&c);
-  c.arith_code = arithmetic;
-  jpeg_start_compress(&c, TRUE);
-  for (int y = 0; y < h; ++y) {
-    JSAMPROW row = const_cast<JSAMPROW>(&samples[static_cast<size_t>(y) * w * channels]);
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  Bytes b(out, out + size);
-  jpeg_destroy_compress(&c);
-  std::free(out);
-  return b;
-}
-
 TEST(PictureKinds, FourChannelJpegsGiveTheColoursTheirInksMake) {
   // Flat 16 x 16 ink amounts (0 = no ink): light = (255 - ink) * (255 - black) / 255.
   const uint8_t ink[4] = {40, 200, 90, 30};
@@ -539,30 +507,6 @@ TEST_F(JpegCuts, AFileThatRanOutIsCutWhateverItsCoding) {
       {"Huffman, cut in half", Cut(baseline, 50)},
   };
   for (const Case& k : cases) EXPECT_EQ(JpegError(k.bytes), "JPEG error #120") << k.name;
-}
-
-// The file with one of its scans (counted from 0) there `times` times in all, one after another.
-Bytes RepeatScan(const Bytes& b, int which, int times) {
-  size_t at = 2;
-  for (int scan = -1; at + 4 <= b.size();) {
-    const uint8_t marker = b[at + 1];
-    size_t end = at + 2 + (size_t(b[at + 2]) << 8 | b[at + 3]);
-    if (marker == 0xDA) {
-      // The scan's data runs to the next marker that is neither a stuffed byte nor a restart.
-      while (end + 1 < b.size() && !(b[end] == 0xFF && b[end + 1] != 0 && (b[end + 1] & 0xF8) != 0xD0)) ++end;
-      if (++scan == which) {
-        Bytes out(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(end));
-        for (int i = 1; i < times; ++i)
-          out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(at),
-                     b.begin() + static_cast<std::ptrdiff_t>(end));
-        out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(end), b.end());
-        return out;
-      }
-    }
-    at = end;
-  }
-  ADD_FAILURE() << "no scan " << which;
-  return b;
 }
 
 // A scan repeated is decoded again, each time over the whole picture, for a few bytes of file: a
