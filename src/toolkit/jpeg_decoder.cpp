@@ -45,6 +45,9 @@ struct ErrorManager {
 [[noreturn]] void OnError(j_common_ptr cinfo) {
   auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
   err->code = err->fileEndedCode ? err->fileEndedCode : err->pub.msg_code;
+  // Past its memory libjpeg would keep its coefficients on the disk, which it cannot: that is
+  // memory running out too.
+  if (err->code == JERR_NO_BACKING_STORE) err->code = JERR_OUT_OF_MEMORY;
   longjmp(err->jump, 1);
 }
 
