@@ -8,8 +8,8 @@
 #   session (playing lines as a session), sound_check (the check every sound passes),
 #   disk_files (reads of every kind of path); default all five, side by side.
 # Builds in build-fuzz/ (clang), takes the seeds from build/game/ (made by the normal build),
-# tests/toolkit/pictures/, tests/sessions/ and fuzz_seeds, and keeps what each target finds in
-# build-fuzz/corpus/<target>/.
+# tests/toolkit/pictures/, tests/recorded_sessions/ and fuzz_seeds, and keeps what each target
+# finds in build-fuzz/corpus/<target>/.
 # A crash, a sanitizer report, a leak, an input running over 30 s, or a single allocation over
 # 80 MB (a picture at the limit takes 64 MiB) stops the run with its input saved in build-fuzz/
 # and the script failing.
@@ -59,7 +59,7 @@ for target in "${targets[@]}"; do
   fi
   if [[ $target == session ]]; then
     # The first lines after the header of each recorded session (the fuzzer puts a header first).
-    for f in tests/sessions/*.session.gz; do
+    for f in tests/recorded_sessions/*.session.gz; do
       [[ -f $f ]] && gzip -dc "$f" | sed -n '2,120p' >"$seeds/$(basename "$f" .gz)"
     done
     printf '@5 tick SkokTimer\n@6 key 68\n@7 press 250 200 left\n@8 release 250 200 left\n@9 end\n' >"$seeds/small"

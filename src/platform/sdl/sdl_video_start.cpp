@@ -21,7 +21,6 @@ bool IsInvisibleVideoDriver(const std::string& name) {
 bool StartVideo(std::string& why) {
   why.clear();
   KeepOffUnfindableSessionBus();
-  PrepareDisplayThreads();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (asked && *asked) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {

@@ -2,7 +2,7 @@
 # Plays a recorded session headless on the game's files, as ctest does with every session here
 # (kept gzipped): the files the session's header marks as missing ("file - NAME") are left out,
 # so a session recorded with a file taken away plays back on the same files.
-# Usage: tests/sessions/play.sh KLADIVO_REPLAY SESSION[.gz] GAME_DIR
+# Usage: tests/recorded_sessions/play.sh KLADIVO_REPLAY SESSION[.gz] GAME_DIR
 set -eu
 replay=$1 session=$2 game=$3
 folder=$(mktemp -d "${TMPDIR:-/tmp}/kladivo-session.XXXXXX")

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "session/recorded_play.h"
+#include "script_language/recorded_play.h"
 
 namespace kl::test {
 namespace {
