@@ -305,6 +305,38 @@ try {
   check('a click on OK closes the box', !(await again.evaluate(() => kladivo.figures().boxOpen)));
   await again.context().close();
 
+  // ---- A browser's game controller (a standard pad, as the Gamepad API gives it): on the map the
+  // south button moves the pointer to an open level's place, then clicks it.
+  const padContext = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  await padContext.addInitScript(() => {
+    const button = () => ({ pressed: false, touched: false, value: 0 });
+    window.testPad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+      timestamp: 1, axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button) };
+    navigator.getGamepads = () => [window.testPad];
+    window.pressPad = (i, down) => {
+      window.testPad.buttons[i] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      window.testPad.timestamp++;
+    };
+  });
+  const padPage = await padContext.newPage();
+  await padPage.goto(`${env.KL_URL}?seed=${SEED}`);
+  await waitMap(padPage);
+  await padPage.evaluate(() => window.dispatchEvent(Object.assign(new Event('gamepadconnected'), { gamepad: window.testPad })));
+  await padPage.waitForTimeout(300);
+  f = await figuresOf(padPage);
+  const middle = async () => [...(await canvasPixels(padPage, f.left + 600, f.top + 300, 1, 1)).subarray(0, 3)].join('/');
+  const onMap = await middle();
+  for (let i = 0; i < 2; i++) {
+    await padPage.evaluate(() => window.pressPad(0, true));
+    await padPage.waitForTimeout(150);
+    await padPage.evaluate(() => window.pressPad(0, false));
+    await padPage.waitForTimeout(150);
+  }
+  await padPage.waitForTimeout(500);
+  const inLevel = await middle();
+  check('a pad\'s south button takes the pointer to a level and opens it', onMap !== inLevel, `the scene's middle ${onMap} -> ${inLevel}`);
+  await padContext.close();
+
   // ---- The page's own messages: no WebAssembly, files that cannot be fetched.
   const noWasm = await browser.newContext();
   await noWasm.addInitScript(() => { delete window.WebAssembly; });

@@ -14,8 +14,9 @@
 #include <memory>
 
 #include "app/game.h"
-#include "platform/common/scale_choice.h"
+#include "platform/common/pad_input.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/web/page_canvas.h"
 #include "platform/web/page_loop.h"
@@ -63,6 +64,8 @@ struct PageGame {
   std::unique_ptr<kl::ErrorReporter> reporter;
   std::unique_ptr<kl::Game> game;
   kl::PageCanvas canvas;
+  // The browser tells no key repeat: a held pad way repeats at the game's own figures.
+  kl::SdlGamepads pads{kl::KeyRepeat{}, std::cerr};
   kl::PageLoop loop{canvas, boxes, [this]() -> kl::Game& { return NewGame(); }};
 };
 
@@ -86,6 +89,7 @@ int main() {
   SDL_StopTextInput();
   auto* page = new PageGame(window);  // kept for the page's life
   page->boxes.onClosed = [page] { page->reporter->BoxClosed(page->loop.Now()); };
+  if (page->pads.Start()) page->loop.Pads(&page->pads);
   page->canvas.FollowRoom();
   page->loop.Start();
   return 0;

@@ -61,8 +61,12 @@ void PageLoop::Pass() {
   // 2. Every pending event.
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
-  // 3. The ticks due by now; periods missed meanwhile are skipped by the timers themselves.
+  // 3. The pads' repeats due, then the ticks due by now; periods missed meanwhile are skipped
+  //    by the timers themselves.
   const int64_t now = Now();
+  if (pads_) {
+    if (const auto due = pads_->NextDue(); due && *due <= now) Apply(pads_->Due(now, PadSceneNow()));
+  }
   if (const auto due = game_->NextDue(); due && *due <= now) {
     game_->RunDueTimers(now);
     dirty_ = true;
@@ -78,12 +82,21 @@ void PageLoop::Pass() {
   // 6. The next wake: the next ticks, the next frame when one waits, or a second on.
   double wake = lastShownMs_ + kRefreshMs;
   if (const auto next = game_->NextWake(kTickSlackMs)) wake = std::min(wake, startMs_ + static_cast<double>(*next));
+  if (pads_) {
+    if (const auto due = pads_->NextDue()) wake = std::min(wake, startMs_ + static_cast<double>(*due));
+  }
   if (dirty_ || exposed_) wake = std::min(wake, lastShownMs_ + kFramePeriodMs);
   // Rounded up to whole milliseconds: a tick is never taken before its time.
   WakeAfter(static_cast<int64_t>(std::ceil(std::max(0.0, wake - PageClockMs()))), Wake);
 }
 
 void PageLoop::Handle(const SDL_Event& e) {
+  if (pads_ && SdlGamepads::Takes(e)) {
+    std::vector<PadAction> actions;
+    pads_->Handle(e, Now(), PadSceneNow(), actions);
+    Apply(actions);
+    return;
+  }
   if (box_.HandleEvent(e)) {
     dirty_ = true;
     return;
@@ -121,11 +134,46 @@ void PageLoop::Handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_ENTER) pointerInside_ = true;
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
       break;
-    // Gamepads: the browser's pads reach SDL as game controllers once main starts
-    // SDL_INIT_GAMECONTROLLER; their SDL_CONTROLLER* events are handled here, through the pad's
-    // mapping to keys that the desktop shares (platform/common).
     default:
       break;
+  }
+}
+
+PadScene PageLoop::PadSceneNow() const {
+  PadScene scene;
+  scene.boxOpen = box_.IsOpen();
+  if (!scene.boxOpen) scene.places = game_->OpenMapPlaces();
+  if (pointerInside_) scene.pointer = std::pair{pointerX_, pointerY_};
+  return scene;
+}
+
+// What a pad press gives, done as the keyboard's and the mouse's are.
+void PageLoop::Apply(const std::vector<PadAction>& actions) {
+  for (const PadAction& a : actions) {
+    switch (a.kind) {
+      case PadAction::Kind::Fullscreen:
+        TogglePageFullscreen();
+        break;
+      case PadAction::Kind::BoxOk:
+        box_.Confirm();
+        break;
+      case PadAction::Kind::Key:
+        game_->KeyDown(a.key);
+        break;
+      case PadAction::Kind::PointerTo:
+        // The page cannot move the player's pointer: the game hears the move, the hand shows
+        // where the pad points once the pointer comes over the canvas.
+        pointerInside_ = true;
+        pointerX_ = a.x;
+        pointerY_ = a.y;
+        game_->MouseMove(a.x, a.y);
+        break;
+      case PadAction::Kind::Click:
+        game_->MousePress(a.x, a.y, true);
+        game_->MouseRelease(a.x, a.y, true);
+        break;
+    }
+    dirty_ = true;
   }
 }
 

@@ -14,7 +14,9 @@
 #include <sstream>
 
 #include "app/game.h"
+#include "platform/common/pad_input.h"
 #include "platform/common/scene_snapshot.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/web/page_canvas.h"
 #include "platform/web/page_message_box.h"
 #include "session/session_recorder.h"
@@ -37,6 +39,8 @@ class PageLoop {
   // The game's start and the first pass; the loop goes on by itself from then on, for as long as
   // the page is open.
   void Start();
+  // The browser's game controllers (the Gamepad API, through SDL) give the game keys and clicks.
+  void Pads(SdlGamepads* pads) { pads_ = pads; }
 
  private:
   static void Wake();
@@ -44,6 +48,8 @@ class PageLoop {
   void Handle(const SDL_Event& e);
   void Repaint();
   void ToggleRecording();
+  PadScene PadSceneNow() const;
+  void Apply(const std::vector<PadAction>& actions);
   void Publish();
 
   // A fresh game at time 0 of a fresh clock, the whole frame to be drawn.
@@ -53,6 +59,7 @@ class PageLoop {
   Game* game_ = nullptr;
   PageCanvas& canvas_;
   PageMessageBoxes& box_;
+  SdlGamepads* pads_ = nullptr;
   double startMs_ = 0;
   Framebuffer fb_;
   SceneSnapshot drawn_;

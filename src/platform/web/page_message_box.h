@@ -22,6 +22,8 @@ class PageMessageBoxes : public MessageBoxes {
   bool IsOpen() const { return open_; }
   // Takes an event meant for the box; true when it was the box's.
   bool HandleEvent(const SDL_Event& e);
+  // The OK button's work (a pad's press).
+  void Confirm() { Close(); }
   // Takes the box away without telling (the game it belonged to is gone).
   void Dismiss();
   // The OK button's click on the page, once a pass.
