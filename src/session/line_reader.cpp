@@ -1,10 +1,25 @@
 // Bounded line reading.
 #include "session/line_reader.h"
 
+#include <ios>
+
 namespace kl {
 
 LineReader::Result LineReader::Next(std::string& line) {
   line.clear();
+  // A file the system cannot read on is told by its source from inside sbumpc: ours as an
+  // UnreadableInput, the standard library's file buffer as an ios_base::failure.
+  try {
+    return Read(line);
+  } catch (const UnreadableInput& e) {
+    why_ = e.what();
+  } catch (const std::ios_base::failure& e) {
+    why_ = e.what();
+  }
+  return Result::Unreadable;
+}
+
+LineReader::Result LineReader::Read(std::string& line) {
   std::streambuf* buf = in_.rdbuf();
   if (!buf) return Result::End;
   int c = buf->sbumpc();
@@ -12,6 +27,7 @@ LineReader::Result LineReader::Next(std::string& line) {
   ++number_;
   complete_ = false;
   while (c != std::char_traits<char>::eof()) {
+    if (++bytes_ > kMaxBytes) return Result::TooLarge;
     if (c == '\n') {
       complete_ = true;
       break;

@@ -4,12 +4,26 @@
 #include "app/game_probe.h"
 #include "app/version.h"
 #include "session/game_file_digests.h"
+#include "session/line_reader.h"
 #include "session/script_runner.h"
 #include "session/state_fields.h"
 
 namespace kl {
 
+namespace {
+
+// Room kept for the last pass and the end: a pass that drains a full queue of input (SDL holds
+// 65,535 events) writes about 1.3 MB, the full state and the end line a few kB.
+constexpr int64_t kEndRoom = 4 * 1024 * 1024;
+
+}  // namespace
+
 SessionRecorder::SessionRecorder(Game& game, std::ostream& out)
+    : SessionRecorder(game, *new StreamOutput(out)) {
+  ownOut_.reset(&out_);
+}
+
+SessionRecorder::SessionRecorder(Game& game, SessionOutput& out)
     : game_(game), form_(GameProbe::Form(game)), out_(out), outerSizeSets_(GameProbe::Form(game).window.OuterSizeSets) {
   buffer_ = "session " + std::to_string(kSessionFormat) + " kladivo " + kVersion + "\n";
   for (const std::string& name : GameFileNames())
@@ -119,6 +133,21 @@ void SessionRecorder::WritePending(size_t count) {
 
 void SessionRecorder::Line(int64_t at, const std::string& command) {
   buffer_ += "@" + std::to_string(at) + " " + command + "\n";
+  bufferUpTo_ = at;
+}
+
+void SessionRecorder::Send() {
+  if (buffer_.empty()) return;
+  if (!failed_) {
+    if (out_.Write(buffer_)) {
+      written_ += static_cast<int64_t>(buffer_.size());
+      writtenUpTo_ = bufferUpTo_;
+    } else {
+      failed_ = true;
+      if (onStopped) onStopped(writtenUpTo_, out_.Failure());
+    }
+  }
+  buffer_.clear();
 }
 
 void SessionRecorder::Check(bool full) {
@@ -140,10 +169,14 @@ void SessionRecorder::Flush() {
     Check(false);
     lastCheckAt_ = game_.Now();
   }
-  if (buffer_.empty()) return;
-  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-  out_.flush();
-  buffer_.clear();
+  if (written_ + static_cast<int64_t>(buffer_.size()) + kEndRoom > LineReader::kMaxBytes) {
+    End();
+    if (onStopped && !failed_)
+      onStopped(writtenUpTo_, "it reached " + std::to_string(LineReader::kMaxBytes >> 20) +
+                                  " MiB, the most a session holds; it has its end and plays back whole");
+    return;
+  }
+  Send();
 }
 
 void SessionRecorder::End() {
@@ -151,10 +184,12 @@ void SessionRecorder::End() {
   WritePending(pending_.size());
   Check(true);
   Line(game_.Now(), "end");
-  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-  out_.flush();
-  buffer_.clear();
+  Send();
   ended_ = true;
+  if (!out_.Close() && !failed_) {
+    failed_ = true;
+    if (onStopped) onStopped(writtenUpTo_, out_.Failure());
+  }
 }
 
 }  // namespace kl

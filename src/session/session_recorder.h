@@ -3,16 +3,19 @@
 // the outer sizes the game asks for, each at the game clock's milliseconds and in the order the
 // game met them; a checkpoint of the state once a second, and the full state at the end. Each
 // line is whole when the loop hands it to the system, so a killed game leaves a session that
-// plays back up to its last line.
+// plays back up to its last line. A write that fails stops the session there (the game plays
+// on); a session about to grow past the most a playback reads ends there, whole.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
+#include "session/session_output.h"
 #include "toolkit/timer.h"
 
 namespace kl {
@@ -23,6 +26,8 @@ class SessionRecorder {
 
   // Writes the header and the state as it is now (after Game::Create), and from then on hears
   // the game's ticks, seeds and error boxes.
+  SessionRecorder(Game& game, SessionOutput& out);
+  // Into a standard stream (memory in a test).
   SessionRecorder(Game& game, std::ostream& out);
   ~SessionRecorder();
   SessionRecorder(const SessionRecorder&) = delete;
@@ -40,7 +45,12 @@ class SessionRecorder {
   // The end of the session: the full state and the end line. Nothing is written after it.
   void End();
   // False once a write failed (a full disk): the game goes on, the session is cut there.
-  bool ok() const { return out_.good(); }
+  bool ok() const { return !failed_; }
+
+  // Told once, as it happens, when the session stops before the game does: the time of the last
+  // line the file holds, and why ("No space left on device"; for a session that reached the
+  // most a session holds, the limit: then it has its end and plays back whole).
+  std::function<void(int64_t lastAt, const std::string& why)> onStopped;
 
  private:
   void Event(std::string command);
@@ -50,11 +60,18 @@ class SessionRecorder {
   void WritePending(size_t count);
   void Line(int64_t at, const std::string& command);
   void Check(bool full);
+  // Hands the buffer to the output; the first failure is told.
+  void Send();
 
   Game& game_;
   TForm1& form_;
-  std::ostream& out_;
+  std::unique_ptr<SessionOutput> ownOut_;
+  SessionOutput& out_;
   std::string buffer_;
+  int64_t bufferUpTo_ = 0;  // the time of the buffer's last line
+  int64_t written_ = 0;     // bytes handed to the output
+  int64_t writtenUpTo_ = 0;
+  bool failed_ = false;
   // The events met at one time and not yet written; the last one's handler may still be running.
   // Ticks at one time share a line.
   int64_t pendingAt_ = 0;

@@ -1,10 +1,9 @@
 // kladivo-replay: runs a script or plays a session (the file named as the only argument, else
-// standard input).
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+// standard input), plain or gzip-compressed.
 #include <iostream>
+#include <memory>
 
+#include "platform/os/session_file.h"
 #include "replay.h"
 
 int main(int argc, char** argv) {
@@ -16,13 +15,16 @@ int main(int argc, char** argv) {
     std::cerr << "usage: kladivo-replay [SCRIPT | SESSION]\n";
     return 2;
   }
+  std::unique_ptr<std::istream> in;
   if (argc == 2) {
-    std::ifstream in(argv[1], std::ios::binary);
+    std::string problem;
+    in = kl::OpenSessionToRead(argv[1], problem);
     if (!in) {
-      std::cerr << "kladivo-replay: cannot read " << argv[1] << ": " << std::strerror(errno) << "\n";
+      std::cerr << "kladivo-replay: cannot read " << argv[1] << ": " << problem << "\n";
       return 2;
     }
-    return kl::RunReplay(in, std::cout, std::cerr, argv[0], files);
+  } else {
+    in = kl::SessionFromStandardInput();
   }
-  return kl::RunReplay(std::cin, std::cout, std::cerr, argv[0], files);
+  return kl::RunReplay(*in, std::cout, std::cerr, argv[0], files);
 }

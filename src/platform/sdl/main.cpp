@@ -12,10 +12,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -24,7 +21,10 @@
 #include "app/game.h"
 #include "app/version.h"
 #include "platform/common/command_line.h"
+#include "platform/common/session_files.h"
 #include "platform/os/page_memory.h"
+#include "platform/os/signals.h"
+#include "platform/os/sound_library_noise.h"
 #include "platform/sdl/desktop_scale.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/sdl_audio.h"
@@ -113,22 +113,9 @@ int main(int argc, char** argv) {
     return answer.status;
   }
   // The session files open before any window: a file that cannot be had ends the start at once.
-  std::ofstream recordTo;
-  if (!answer.record.empty()) {
-    recordTo.open(answer.record, std::ios::binary | std::ios::trunc);
-    if (!recordTo) {
-      std::cerr << "kladivo: cannot write the session " << answer.record << ": " << std::strerror(errno) << std::endl;
-      return 2;
-    }
-  }
-  std::ifstream playFrom;
-  if (!answer.playback.empty()) {
-    playFrom.open(answer.playback, std::ios::binary);
-    if (!playFrom) {
-      std::cerr << "kladivo: cannot read the session " << answer.playback << ": " << std::strerror(errno) << std::endl;
-      return 2;
-    }
-  }
+  kl::SessionFiles sessions;
+  if (!kl::OpenSessionFiles(answer.record, answer.playback, sessions, std::cerr)) return 2;
+  kl::QuietSoundLibrary();
   // Wayland ties the window to the installed menu entry (and its icon) by this name.
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kl::kAppId, 0);
   // A click that activates the window still reaches the map, as on the desktop the game was made for.
@@ -139,6 +126,7 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return 1;
   }
+  kl::HearEndingSignals();
   // On X11 the frame is composed in memory and copied into the window's own surface, which goes
   // to the X server directly (shared memory), with no GPU set-up stalling the start. Without this
   // hint SDL would show that surface through OpenGL. Wayland has no such surface: there SDL
@@ -170,28 +158,25 @@ int main(int argc, char** argv) {
       clock.Start();
       kl::SdlMessageBoxes boxes(window.window());
       // A session played back closes its boxes by its own lines: the errors go to the log only.
-      kl::ErrorReporter reporter(kl::BoxTitle(argv[0]), playFrom.is_open() ? nullptr : &boxes, &std::cerr);
+      kl::ErrorReporter reporter(kl::BoxTitle(argv[0]), sessions.play ? nullptr : &boxes, &std::cerr);
       boxes.onClosed = [&reporter, &clock] { reporter.BoxClosed(clock.Now()); };
       {
         const kl::DiskFiles files;
         kl::Game game(*audio, files, reporter, &text);
         std::optional<kl::ScriptRunner> playback;
-        if (playFrom.is_open()) {
-          playback.emplace(game, playFrom);
-          if (!playback->IsSession()) {
-            const bool bad = playback->Step() == kl::ScriptRunner::Outcome::BadLine;
-            std::cerr << "kladivo: " << answer.playback << ": "
-                      << (bad ? playback->message() : "not a session: its first line is no session header")
-                      << std::endl;
-            status = 2;
-          }
+        if (sessions.play) {
+          playback.emplace(game, *sessions.play);
+          if (!kl::StartPlayback(*playback, sessions.playPath, std::cerr)) status = 2;
         } else {
           ApplyTestSeed(game);
         }
         if (status == 0) {
           game.Create();
           std::optional<kl::SessionRecorder> recorder;
-          if (recordTo.is_open()) recorder.emplace(game, recordTo);
+          if (sessions.record) {
+            recorder.emplace(game, *sessions.record);
+            kl::TellWhenRecordingStops(*recorder, sessions.recordPath, std::cerr);
+          }
           window.ShowFitted();
           if (wayland) FollowOutputScale(window, asked, shape);
           if (answer.fullscreen) window.ToggleFullscreen();
@@ -201,14 +186,12 @@ int main(int argc, char** argv) {
           loop.Measure(stats);
           if (recorder) loop.Record(&*recorder);
           if (playback) loop.Play(&*playback);
-          // Closing the window, SIGINT and SIGTERM all end the loop (SDL turns the signals into a quit).
+          // Closing the window, SIGINT, SIGTERM, SIGHUP and SIGQUIT all end the loop.
           loop.Run();
           if (recorder) {
             recorder->End();
-            if (!recorder->ok()) {
-              std::cerr << "kladivo: the session " << answer.record << " could not be written whole" << std::endl;
-              status = 1;
-            }
+            // A failed write was said as it happened.
+            if (!recorder->ok()) status = 1;
           }
           if (playback) status = kl::TellVerdict(*playback, std::cerr, "kladivo: ");
           if (stats) PrintFrameStats(loop.Stats(), game.TimerStatistics());
