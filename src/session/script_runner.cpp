@@ -294,7 +294,10 @@ void ScriptRunner::RunCommand(const Command& c) {
     if (!session_) throw LineError{"end closes a session; a script just stops"};
     // The recorder writes the whole state just before the end: what came after the last
     // checkpoint is compared there.
-    if (!lastWasCheck_) throw LineError{"the session's end comes without the checkpoint of its final state before it"};
+    if (!lastWasCheck_) {
+      if (!firstDivergence_.empty()) return Fail(Outcome::OutOfStep, DivergedAfterLastCheck());
+      throw LineError{"the session's end comes without the checkpoint of its final state before it"};
+    }
     ended_ = true;
   } else if (cmd == "tables") {
     need(0);

@@ -144,10 +144,17 @@ void SessionRecorder::Send() {
       writtenUpTo_ = bufferUpTo_;
     } else {
       failed_ = true;
-      if (onStopped) onStopped(writtenUpTo_, out_.Failure());
+      stopReason_ = out_.Failure();
+      TellStop();
     }
   }
   buffer_.clear();
+}
+
+void SessionRecorder::TellStop() {
+  if (told_ || stopReason_.empty() || !onStopped) return;
+  told_ = true;
+  onStopped(writtenUpTo_, stopReason_);
 }
 
 void SessionRecorder::Check(bool full) {
@@ -163,6 +170,7 @@ void SessionRecorder::Check(bool full) {
 }
 
 void SessionRecorder::Flush() {
+  TellStop();  // a failure met before anyone listened (the header, written as the recorder starts)
   if (ended_) return;
   WritePending(pending_.size());
   if (game_.Now() - lastCheckAt_ >= kCheckEveryMs) {
@@ -171,9 +179,10 @@ void SessionRecorder::Flush() {
   }
   if (written_ + static_cast<int64_t>(buffer_.size()) + kEndRoom > LineReader::kMaxBytes) {
     End();
-    if (onStopped && !failed_)
-      onStopped(writtenUpTo_, "it reached " + std::to_string(LineReader::kMaxBytes >> 20) +
-                                  " MiB, the most a session holds; it has its end and plays back whole");
+    if (stopReason_.empty())
+      stopReason_ = "it reached " + std::to_string(LineReader::kMaxBytes >> 20) +
+                    " MiB, the most a session holds; it has its end and plays back whole";
+    TellStop();
     return;
   }
   Send();
@@ -188,8 +197,9 @@ void SessionRecorder::End() {
   ended_ = true;
   if (!out_.Close() && !failed_) {
     failed_ = true;
-    if (onStopped) onStopped(writtenUpTo_, out_.Failure());
+    stopReason_ = out_.Failure();
   }
+  TellStop();
 }
 
 }  // namespace kl

@@ -62,6 +62,8 @@ class SessionRecorder {
   void Check(bool full);
   // Hands the buffer to the output; the first failure is told.
   void Send();
+  // Tells onStopped why the session stopped, once.
+  void TellStop();
 
   Game& game_;
   TForm1& form_;
@@ -72,6 +74,8 @@ class SessionRecorder {
   int64_t written_ = 0;     // bytes handed to the output
   int64_t writtenUpTo_ = 0;
   bool failed_ = false;
+  std::string stopReason_;
+  bool told_ = false;
   // The events met at one time and not yet written; the last one's handler may still be running.
   // Ticks at one time share a line.
   int64_t pendingAt_ = 0;

@@ -56,7 +56,11 @@ class GzipReadBuffer : public std::streambuf {
     if (code == Z_BUF_ERROR) return traits_type::eof();
     if (code == Z_MEM_ERROR) throw std::bad_alloc();
     if (code == Z_ERRNO) throw UnreadableInput(std::strerror(systemError ? systemError : EIO));
-    throw UnreadableInput(std::string("its compressed data is damaged (") + (message ? message : "") + ")");
+    // zlib names the file by its descriptor first ("<fd:3>: incorrect data check").
+    std::string what = message ? message : "";
+    if (const size_t colon = what.find(">: "); what.rfind("<fd:", 0) == 0 && colon != std::string::npos)
+      what.erase(0, colon + 3);
+    throw UnreadableInput("its compressed data is damaged (" + what + ")");
   }
 
  private:
