@@ -1,4 +1,4 @@
-// Opening the sessions a start names, and telling a recording that stops.
+// Opening the session files, and telling a recording that stops.
 #include "platform/common/session_files.h"
 
 #include <cstdlib>
@@ -7,33 +7,33 @@
 
 namespace kl {
 
-bool OpenSessionFiles(const std::string& record, const std::string& play, SessionFiles& files, std::ostream& err) {
+bool SessionFiles::Open(const CommandLineAnswer& answer, std::ostream& err) {
   const char* start = std::getenv("KLADIVO_START_DIR");
   const std::string startFolder = start ? start : "";
   std::string problem;
-  if (!record.empty()) {
-    files.recordPath = PlayerPath(record, startFolder);
-    if (InWorkingFolder(files.recordPath))
+  if (!answer.record.empty()) {
+    recordPath = PlayerPath(answer.record, startFolder);
+    if (InWorkingFolder(recordPath))
       problem = "that is the folder of the game's own files; name a file in another folder";
     else
-      files.record = CreateSessionFile(files.recordPath, problem);
-    if (!files.record) {
-      err << "kladivo: cannot write the session " << files.recordPath << ": " << problem << std::endl;
+      recordTo = CreateSessionFile(recordPath, problem);
+    if (!recordTo) {
+      err << "kladivo: cannot write the session " << recordPath << ": " << problem << std::endl;
       return false;
     }
   }
-  if (!play.empty()) {
-    files.playPath = PlayerPath(play, startFolder);
-    files.play = OpenSessionToRead(files.playPath, problem);
-    if (!files.play) {
-      err << "kladivo: cannot read the session " << files.playPath << ": " << problem << std::endl;
+  if (!answer.playback.empty()) {
+    playPath = PlayerPath(answer.playback, startFolder);
+    playFrom = OpenSessionToRead(playPath, problem);
+    if (!playFrom) {
+      err << "kladivo: cannot read the session " << playPath << ": " << problem << std::endl;
       return false;
     }
   }
   return true;
 }
 
-bool StartPlayback(ScriptRunner& playback, const std::string& path, std::ostream& err) {
+bool ReadSessionStart(ScriptRunner& playback, const std::string& path, std::ostream& err) {
   if (playback.IsSession()) return true;
   const bool bad = playback.Step() == ScriptRunner::Outcome::BadLine;
   if (bad && playback.readFailed()) {
