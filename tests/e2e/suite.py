@@ -12,6 +12,7 @@ import traceback
 import error_boxes
 import install
 import pictures as PX
+import player_sessions
 import plan as P
 import screens
 import sessions
@@ -245,11 +246,12 @@ def case_gallery(ctx):
 
 
 CASES = [case_map_and_level_1, case_level_3, case_gallery, error_boxes.case_missing_coin_picture,
-         error_boxes.case_missing_sound] + install.CASES + screens.CASES + wayland_session.CASES
+         error_boxes.case_missing_sound] + install.CASES + screens.CASES + wayland_session.CASES + \
+    player_sessions.CASES
 # The cases split for three displays side by side, each lane about as long as level 1 alone:
 # level 1; level 3 with the gallery and the error boxes; the other screens (the large one and
 # Wayland bring displays of their own) with the installed game.
-LANES = {1: [case_map_and_level_1],
+LANES = {1: [case_map_and_level_1] + player_sessions.CASES,
          2: [case_level_3, case_gallery, error_boxes.case_missing_coin_picture, error_boxes.case_missing_sound],
          3: screens.CASES + wayland_session.CASES + install.CASES}
 assert sorted(c.__name__ for lane in LANES.values() for c in lane) == sorted(c.__name__ for c in CASES), \
