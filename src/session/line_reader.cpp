@@ -7,16 +7,14 @@ namespace kl {
 
 LineReader::Result LineReader::Next(std::string& line) {
   line.clear();
-  // A file the system cannot read on is told by its source from inside sbumpc: ours as an
-  // UnreadableInput, the standard library's file buffer as an ios_base::failure.
+  // A file the system cannot read on is told by its stream's buffer from inside sbumpc, as an
+  // ios_base::failure (the standard library's file buffer does so too).
   try {
     return Read(line);
-  } catch (const UnreadableInput& e) {
-    why_ = e.what();
   } catch (const std::ios_base::failure& e) {
     why_ = e.what();
+    return Result::Unreadable;
   }
-  return Result::Unreadable;
 }
 
 LineReader::Result LineReader::Read(std::string& line) {

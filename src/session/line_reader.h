@@ -6,16 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
-#include <stdexcept>
 #include <string>
 
 namespace kl {
-
-// What a source of lines throws from its reads when the system cannot read on (a read error,
-// damaged compressed data), with the reason in the player's words: LineReader tells it.
-struct UnreadableInput : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 class LineReader {
  public:
@@ -31,7 +24,8 @@ class LineReader {
     End,
     TooLong,     // a line past kMaxLength
     TooLarge,    // the file goes on past kMaxBytes
-    Unreadable,  // the system could not read on (why(): its reason)
+    Unreadable,  // the system could not read on (why(): its reason), told by the stream's buffer
+                 // as an std::ios_base::failure from its reads
   };
 
   explicit LineReader(std::istream& in) : in_(in) {}

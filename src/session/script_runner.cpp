@@ -122,8 +122,8 @@ bool ScriptRunner::ReadCommand() {
       atEnd_ = true;
       return false;
     }
-    readFailed_ = r == LineReader::Result::TooLong || r == LineReader::Result::TooLarge ||
-                  r == LineReader::Result::Unreadable;
+    readFailed_ =
+        r == LineReader::Result::TooLong || r == LineReader::Result::TooLarge || r == LineReader::Result::Unreadable;
     if (r == LineReader::Result::TooLong) {
       Fail(Outcome::BadLine, Where() + ": longer than " + std::to_string(LineReader::kMaxLength) + " characters");
       return false;
@@ -377,9 +377,9 @@ void ScriptRunner::Diverged(const std::string& what) {
 
 std::string ScriptRunner::DivergedAfterLastCheck() const {
   if (firstDivergence_.empty()) return "";
-  std::string m = "out of step after the last checkpoint (of " + std::to_string(lastCheckAt_) +
-                  " ms): the recording goes on with events that do not fit\n  first event that did not fit: " +
-                  firstDivergence_;
+  std::string m =
+      "out of step after the last checkpoint (of " + std::to_string(lastCheckAt_) +
+      " ms): the recording goes on with events that do not fit\n  first event that did not fit: " + firstDivergence_;
   if (!inputBeforeDivergence_.empty()) m += "\n  the last input before it: " + inputBeforeDivergence_;
   return m;
 }
@@ -453,10 +453,10 @@ void ScriptRunner::RunCheck(const Command& c) {
     if (!expected_.count(f.name)) missing += " " + f.name + ";";
   if (!missing.empty()) missing.pop_back();
   std::string m = "out of step at the checkpoint of " + std::to_string(game_.Now()) + " ms (" + Where() + ")";
-  m += !differ.empty()                             ? ":" + differ
-       : !missing.empty()                          ? ": this game has values the recording never gave:" + missing
+  m += !differ.empty()                          ? ":" + differ
+       : !missing.empty()                       ? ": this game has values the recording never gave:" + missing
        : DigestText(StateDigest(state)) != w[1] ? ": the state's digest differs"
-                                                   : ": every value is as recorded, but the events before it were not";
+                                                : ": every value is as recorded, but the events before it were not";
   if (!firstDivergence_.empty()) m += "\n  first event that did not fit: " + firstDivergence_;
   const std::string& input = firstDivergence_.empty() ? lastInput_ : inputBeforeDivergence_;
   if (!input.empty()) m += "\n  the last input before it: " + input;
@@ -468,7 +468,8 @@ std::vector<std::string> ScriptRunner::Notes() const {
   if (!recordedBy_.empty() && recordedBy_ != kVersion)
     notes.push_back("recorded by kladivo " + recordedBy_ + "; this is kladivo " + kVersion);
   if (!filesMissing_.empty() && filesAbsentHere_ == GameFileNames().size()) {
-    notes.push_back("none of the game's files is here: a playback reads them from the folder it runs in, the game's own");
+    notes.push_back(
+        "none of the game's files is here: a playback reads them from the folder it runs in, the game's own");
     return notes;
   }
   if (!filesMissing_.empty()) {

@@ -114,8 +114,8 @@ class ScriptRunner {
   std::string inputBeforeDivergence_;
   std::string recordedBy_;
   std::set<std::string> filesDiffer_;
-  std::set<std::string> filesMissing_;  // recorded as there, not here
-  size_t filesAbsentHere_ = 0;          // of the header's files, those this folder lacks
+  std::set<std::string> filesMissing_;           // recorded as there, not here
+  size_t filesAbsentHere_ = 0;                   // of the header's files, those this folder lacks
   std::map<std::string, std::string> expected_;  // each value as the recording's checkpoints wrote it
   std::vector<std::string> stateNames_;          // in the state's order
   std::map<std::string, size_t> stateIndex_;     // each name's place in stateNames_

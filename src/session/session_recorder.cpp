@@ -18,8 +18,7 @@ constexpr int64_t kEndRoom = 4 * 1024 * 1024;
 
 }  // namespace
 
-SessionRecorder::SessionRecorder(Game& game, std::ostream& out)
-    : SessionRecorder(game, *new StreamOutput(out)) {
+SessionRecorder::SessionRecorder(Game& game, std::ostream& out) : SessionRecorder(game, *new StreamOutput(out)) {
   ownOut_.reset(&out_);
 }
 

@@ -15,13 +15,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/session_file.h"
+#include "platform/sdl/session_files.h"
+#include "session/line_reader.h"
 #include "session/recorded_play.h"
 
 namespace kl::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The platform's files as the game opens them for a session (platform/sdl/session_files.cpp).
+std::unique_ptr<std::istream> OpenSessionToRead(const std::string& path, std::string& problem) {
+  return OpenFileToRead(path, LineReader::kMaxBytes, problem);
+}
+std::unique_ptr<SessionOutput> CreateSessionFile(const std::string& path, std::string& problem) {
+  std::unique_ptr<NewFile> file = CreateNewFile(path, problem);
+  return file ? std::make_unique<FileOutput>(std::move(file)) : nullptr;
+}
 
 // A folder of its own for each test, removed after it.
 struct SessionFolder : ::testing::Test {
@@ -77,10 +87,8 @@ TEST_F(SessionFolder, APathThatIsNoFileIsRefusedBeforeAByteIsRead) {
     std::string path;
     const char* problem;
   } cases[] = {
-      {Path("folder"), "it is a folder"},
-      {Path("fifo"), "it is a named pipe, not a file"},
-      {"/dev/zero", "it is a device, not a file"},
-      {Path("large"), "it is 2048 MiB, and a session is at most 64 MiB"},
+      {Path("folder"), "it is a folder"},          {Path("fifo"), "it is a named pipe, not a file"},
+      {"/dev/zero", "it is a device, not a file"}, {Path("large"), "it is 2048 MiB, and a session is at most 64 MiB"},
       {Path("none"), "No such file or directory"},
   };
   for (const auto& c : cases) {

@@ -139,7 +139,8 @@ TEST(SessionPlayback, TheReportNamesTheLastInputBeforeTheDivergence) {
 // A tick of KladivoTimer a millisecond after one it had: it is not due then.
 std::vector<std::string> WithAnUnfitTickAfter(std::vector<std::string> lines, size_t from) {
   size_t tick = from;
-  while (lines[tick].find(" tick ") == std::string::npos || lines[tick].find("KladivoTimer") == std::string::npos) ++tick;
+  while (lines[tick].find(" tick ") == std::string::npos || lines[tick].find("KladivoTimer") == std::string::npos)
+    ++tick;
   const int64_t t = TimeOf(lines[tick]);
   size_t next = tick + 1;
   while (TimeOf(lines[next]) <= t) ++next;

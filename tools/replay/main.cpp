@@ -5,6 +5,7 @@
 
 #include "platform/os/session_file.h"
 #include "replay.h"
+#include "session/line_reader.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
@@ -18,13 +19,13 @@ int main(int argc, char** argv) {
   std::unique_ptr<std::istream> in;
   if (argc == 2) {
     std::string problem;
-    in = kl::OpenSessionToRead(argv[1], problem);
+    in = kl::OpenFileToRead(argv[1], kl::LineReader::kMaxBytes, problem);
     if (!in) {
       std::cerr << "kladivo-replay: cannot read " << argv[1] << ": " << problem << "\n";
       return 2;
     }
   } else {
-    in = kl::SessionFromStandardInput();
+    in = kl::StandardInputToRead();
   }
   return kl::RunReplay(*in, std::cout, std::cerr, argv[0], files);
 }

@@ -63,10 +63,12 @@ CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args) {
     } else if (scale) {
       if (a.scale) return Usage("--scale is given twice");
       const bool apart = arg == "--scale";
-      if (apart && i + 1 == args.size()) return Usage("--scale takes a whole number from 1 to " + std::to_string(kMaxScale));
+      if (apart && i + 1 == args.size())
+        return Usage("--scale takes a whole number from 1 to " + std::to_string(kMaxScale));
       const std::string n = apart ? args[++i] : arg.substr(8);
       a.scale = ScaleNumber(n);
-      if (!a.scale) return Usage("--scale takes a whole number from 1 to " + std::to_string(kMaxScale) + ", not \"" + n + "\"");
+      if (!a.scale)
+        return Usage("--scale takes a whole number from 1 to " + std::to_string(kMaxScale) + ", not \"" + n + "\"");
     } else if (arg == "--record" || arg == "--play") {
       std::string& file = arg == "--record" ? a.record : a.playback;
       if (!file.empty()) return Usage(arg + " is given twice");

@@ -10,10 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ios>
 #include <new>
 #include <vector>
-
-#include "session/line_reader.h"
 
 namespace kl {
 
@@ -27,6 +26,16 @@ std::string NotAFile(const struct stat& st) {
   if (S_ISSOCK(st.st_mode)) return "it is a socket, not a file";
   return "it is not a regular file";
 }
+
+// A read that failed, its what() the reason alone (the standard one adds the stream's own words).
+class ReadFailure : public std::ios_base::failure {
+ public:
+  explicit ReadFailure(const std::string& why) : std::ios_base::failure(why), why_(why) {}
+  const char* what() const noexcept override { return why_.c_str(); }
+
+ private:
+  std::string why_;
+};
 
 // Reads through zlib, plain or compressed alike, a buffer at a time.
 class GzipReadBuffer : public std::streambuf {
@@ -55,12 +64,12 @@ class GzipReadBuffer : public std::streambuf {
     // end there, and the session's reader says what it lacks.
     if (code == Z_BUF_ERROR) return traits_type::eof();
     if (code == Z_MEM_ERROR) throw std::bad_alloc();
-    if (code == Z_ERRNO) throw UnreadableInput(std::strerror(systemError ? systemError : EIO));
+    if (code == Z_ERRNO) throw ReadFailure(std::strerror(systemError ? systemError : EIO));
     // zlib names the file by its descriptor first ("<fd:3>: incorrect data check").
     std::string what = message ? message : "";
     if (const size_t colon = what.find(">: "); what.rfind("<fd:", 0) == 0 && colon != std::string::npos)
       what.erase(0, colon + 3);
-    throw UnreadableInput("its compressed data is damaged (" + what + ")");
+    throw ReadFailure("its compressed data is damaged (" + what + ")");
   }
 
  private:
@@ -89,7 +98,7 @@ std::unique_ptr<std::istream> ReadThroughZlib(int fd, std::string& problem) {
 
 // A file written with write(2): plain, or gzip through deflate with a flush after each write so
 // that every write ends at a point the file can be read up to.
-class SessionFile : public SessionOutput {
+class SessionFile : public NewFile {
  public:
   SessionFile(int fd, bool regular, bool gzip) : fd_(fd), regular_(regular), gzip_(gzip) {
     if (gzip_ && deflateInit2(&z_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -184,7 +193,7 @@ bool EndsWith(const std::string& s, const std::string& end) {
 
 }  // namespace
 
-std::unique_ptr<std::istream> OpenSessionToRead(const std::string& path, std::string& problem) {
+std::unique_ptr<std::istream> OpenFileToRead(const std::string& path, int64_t largest, std::string& problem) {
   // Opened without waiting (a named pipe with no writer would hold the game), then judged by
   // what it is before a byte is read.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -203,9 +212,9 @@ std::unique_ptr<std::istream> OpenSessionToRead(const std::string& path, std::st
     close(fd);
     return nullptr;
   }
-  if (st.st_size > LineReader::kMaxBytes) {
+  if (st.st_size > largest) {
     problem = "it is " + std::to_string(st.st_size >> 20) + " MiB, and a session is at most " +
-              std::to_string(LineReader::kMaxBytes >> 20) + " MiB";
+              std::to_string(largest >> 20) + " MiB";
     close(fd);
     return nullptr;
   }
@@ -213,7 +222,7 @@ std::unique_ptr<std::istream> OpenSessionToRead(const std::string& path, std::st
   return ReadThroughZlib(fd, problem);
 }
 
-std::unique_ptr<std::istream> SessionFromStandardInput() {
+std::unique_ptr<std::istream> StandardInputToRead() {
   std::string problem;
   const int fd = dup(STDIN_FILENO);
   std::unique_ptr<std::istream> in = fd < 0 ? nullptr : ReadThroughZlib(fd, problem);
@@ -221,7 +230,7 @@ std::unique_ptr<std::istream> SessionFromStandardInput() {
   return in;
 }
 
-std::unique_ptr<SessionOutput> CreateSessionFile(const std::string& path, std::string& problem) {
+std::unique_ptr<NewFile> CreateNewFile(const std::string& path, std::string& problem) {
   const bool gzip = EndsWith(path, ".gz");
   // Something already there is judged first, and opened only when it is no file to overwrite
   // (a pipe, a terminal): a new file is made only where nothing is, even a dangling link.

@@ -1,11 +1,18 @@
 // Opening the session files, and telling a recording that stops.
-#include "platform/common/session_files.h"
+#include "platform/sdl/session_files.h"
 
 #include <cstdlib>
 
-#include "platform/os/session_file.h"
-
 namespace kl {
+
+std::unique_ptr<std::istream> OpenSessionToRead(const std::string& path, std::string& problem) {
+  return OpenFileToRead(path, LineReader::kMaxBytes, problem);
+}
+
+std::unique_ptr<SessionOutput> CreateSessionFile(const std::string& path, std::string& problem) {
+  std::unique_ptr<NewFile> file = CreateNewFile(path, problem);
+  return file ? std::make_unique<FileOutput>(std::move(file)) : nullptr;
+}
 
 bool SessionFiles::Open(const CommandLineAnswer& answer, std::ostream& err) {
   const char* start = std::getenv("KLADIVO_START_DIR");
@@ -47,8 +54,8 @@ bool ReadSessionStart(ScriptRunner& playback, const std::string& path, std::ostr
 
 void TellWhenRecordingStops(SessionRecorder& recorder, const std::string& path, std::ostream& err) {
   recorder.onStopped = [&err, path](int64_t lastAt, const std::string& why) {
-    err << "kladivo: the session " << path << " stops at " << lastAt << " ms of play: " << why
-        << "; the game plays on" << std::endl;
+    err << "kladivo: the session " << path << " stops at " << lastAt << " ms of play: " << why << "; the game plays on"
+        << std::endl;
   };
 }
 

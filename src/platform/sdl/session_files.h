@@ -12,11 +12,28 @@
 #include <string>
 
 #include "platform/common/command_line.h"
+#include "platform/os/session_file.h"
 #include "session/script_runner.h"
-#include "session/session_output.h"
 #include "session/session_recorder.h"
 
 namespace kl {
+
+// A new file as the recorder's output.
+class FileOutput : public SessionOutput {
+ public:
+  explicit FileOutput(std::unique_ptr<NewFile> file) : file_(std::move(file)) {}
+  bool Write(std::string_view lines) override { return file_->Write(lines); }
+  bool Close() override { return file_->Close(); }
+  std::string Failure() const override { return file_->Failure(); }
+
+ private:
+  std::unique_ptr<NewFile> file_;
+};
+
+// A session or script opened to read, no larger than a session may be (LineReader::kMaxBytes).
+std::unique_ptr<std::istream> OpenSessionToRead(const std::string& path, std::string& problem);
+// A new file to record a session into (gzip-compressed for a name ending in ".gz").
+std::unique_ptr<SessionOutput> CreateSessionFile(const std::string& path, std::string& problem);
 
 struct SessionFiles {
   std::string recordPath, playPath;         // as the player meant them, made absolute
