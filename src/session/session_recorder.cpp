@@ -22,8 +22,14 @@ SessionRecorder::SessionRecorder(Game& game, std::ostream& out) : SessionRecorde
   ownOut_.reset(&out_);
 }
 
-SessionRecorder::SessionRecorder(Game& game, SessionOutput& out)
-    : game_(game), form_(GameProbe::Form(game)), out_(out), outerSizeSets_(GameProbe::Form(game).window.OuterSizeSets) {
+static_assert(SessionRecorder::kLargestSession == LineReader::kMaxBytes, "a playback reads what is recorded");
+
+SessionRecorder::SessionRecorder(Game& game, SessionOutput& out, int64_t largest)
+    : game_(game),
+      form_(GameProbe::Form(game)),
+      out_(out),
+      largest_(largest),
+      outerSizeSets_(GameProbe::Form(game).window.OuterSizeSets) {
   buffer_ = "session " + std::to_string(kSessionFormat) + " kladivo " + kVersion + "\n";
   for (const std::string& name : GameFileNames())
     buffer_ += "file " + GameFileDigest(form_.files, name) + " " + EncodeText(name) + "\n";
@@ -154,11 +160,12 @@ void SessionRecorder::Settled() {
     Check(false);
     lastCheckAt_ = game_.Now();
   }
-  if (written_ + static_cast<int64_t>(buffer_.size()) + kEndRoom > LineReader::kMaxBytes) {
+  if (written_ + static_cast<int64_t>(buffer_.size()) + kEndRoom > largest_) {
     End();
     if (stopReason_.empty())
-      stopReason_ = "it reached " + std::to_string(LineReader::kMaxBytes >> 20) +
-                    " MiB, the most a session holds; it has its end and plays back whole";
+      stopReason_ = "it reached " + std::to_string((largest_ - kEndRoom) >> 20) +
+                    " MiB, about the most a session holds (" + std::to_string(largest_ >> 20) +
+                    " MiB); it has its end and plays back whole";
     TellStop();
     return;
   }

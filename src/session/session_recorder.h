@@ -23,10 +23,12 @@ namespace kl {
 class SessionRecorder : public GameListener {
  public:
   static constexpr int64_t kCheckEveryMs = 1000;
+  static constexpr int64_t kLargestSession = int64_t{64} * 1024 * 1024;  // LineReader::kMaxBytes
 
   // Writes the header and the state as it is now (after Game::Create), and from then on listens
   // to the game.
-  SessionRecorder(Game& game, SessionOutput& out);
+  // The session ends, whole, before it grows past `largest` bytes (the most a playback reads).
+  SessionRecorder(Game& game, SessionOutput& out, int64_t largest = kLargestSession);
   // Into a standard stream (memory in a test).
   SessionRecorder(Game& game, std::ostream& out);
   ~SessionRecorder() override;
@@ -68,6 +70,7 @@ class SessionRecorder : public GameListener {
   TForm1& form_;
   std::unique_ptr<SessionOutput> ownOut_;
   SessionOutput& out_;
+  int64_t largest_;
   std::string buffer_;
   int64_t bufferUpTo_ = 0;  // the time of the buffer's last line
   int64_t written_ = 0;     // bytes handed to the output

@@ -251,6 +251,38 @@ TEST_F(SessionFolder, AFileThatFillsEndsAtItsLastWholeLine) {
   EXPECT_NE(r.err.find("stops here without its end line"), std::string::npos) << r.err;
 }
 
+// A session about to grow past the most it may hold ends there with its final state and its end
+// line, says so once, and plays back whole; the game plays on, unrecorded.
+TEST(SessionFiles, ASessionEndsWholeBeforeItGrowsPastTheMostItMayHold) {
+  constexpr int64_t kLargest = 6 << 20;  // the recorder keeps 4 MiB for its last pass and the end
+  RecordedPlay p;
+  std::ostringstream kept;
+  StreamOutput out(kept);
+  p.recorder.reset();
+  p.recorder = std::make_unique<SessionRecorder>(p.game, out, kLargest);
+  int told = 0;
+  std::string why;
+  p.recorder->onStopped = [&](int64_t, const std::string& w) { ++told, why = w; };
+  p.Run(400);
+  p.ChooseLevel(1);
+  for (int pass = 0; pass < 300 && told == 0; ++pass) {
+    for (int i = 0; i < 1000; ++i) p.game.MouseMove(-2'000'000'000 + i, 2'000'000'000);
+    p.Run(20);
+  }
+  p.Key('D');
+  p.Run(500);
+  p.recorder->End();
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(why, "it reached 2 MiB, about the most a session holds (6 MiB); it has its end and plays back whole");
+  const std::string session = kept.str();
+  EXPECT_LE(static_cast<int64_t>(session.size()), kLargest);
+  EXPECT_GT(static_cast<int64_t>(session.size()), kLargest - (5 << 20));
+  EXPECT_TRUE(session.ends_with(" end\n"));
+  EXPECT_EQ(session.find(" key 68\n"), std::string::npos);  // after the end: not recorded
+  ReplayResult r = Replay(session);
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(SessionFiles, APathIsThePlayersFromTheFolderTheyStartedIn) {
   EXPECT_EQ(PlayerPath("bug.session", "/home/ana"), "/home/ana/bug.session");
   EXPECT_EQ(PlayerPath("../bug.session", "/home/ana/games"), "/home/ana/games/../bug.session");
