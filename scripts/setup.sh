@@ -23,8 +23,8 @@ done
 
 # The game: compiler and build tools, SDL2 with its mixer and fonts, libjpeg (pictures), libmpg123
 # (the sound check), libmp3lame and libpng (the generator's sounds and icons), fontconfig with
-# DejaVu Sans (the text), Xlib (made safe for threads before SDL opens the display), zlib (sessions
-# kept gzip-compressed).
+# DejaVu Sans (the text), Xlib (the X error filter and the desktop's scale resources), zlib
+# (sessions kept gzip-compressed).
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libjpeg62-turbo-dev
   libmpg123-dev libmp3lame-dev libpng-dev libfontconfig-dev fonts-dejavu-core libx11-dev zlib1g-dev)
 if ((tests)); then

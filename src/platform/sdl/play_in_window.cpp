@@ -73,7 +73,7 @@ int PlayGame(Game& game, GameWindow& window, SdlMessageBoxes& boxes, const LoopC
   if (VideoDriverIs("wayland")) window.FollowOutputScale(asked, DesignedShape(Game::DesignedWindow()));
   if (answer.fullscreen) window.ToggleFullscreen();
   boxes.OwnerShown();
-  EventLoop loop(game, window, boxes, clock, window.PresentsFromAnyThread());
+  EventLoop loop(game, window, boxes, clock);
   // KLADIVO_FRAME_STATS=1 (for the benchmark): the frames' and timers' figures on exit.
   const bool stats = std::getenv("KLADIVO_FRAME_STATS") != nullptr;
   loop.Measure(stats);

@@ -31,10 +31,6 @@ class SdlMessageBoxes : public MessageBoxes {
   void Show(const std::string& title, const std::string& message) override;
   // Runs when the player closes the box.
   std::function<void()> onClosed;
-  // Runs before the box makes, shows, draws, raises or closes its window: the game window's
-  // loop lets a frame on its way to the display arrive first.
-  std::function<void()> beforeWindowWork;
-
   // A box waiting for its owner counts as open: the game window takes no keys meanwhile either.
   bool IsOpen() const { return window_ != nullptr || waiting_; }
   Uint32 WindowId() const { return windowId_; }

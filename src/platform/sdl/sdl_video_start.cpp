@@ -35,7 +35,6 @@ bool WaylandFindable() {
 bool StartVideo(std::string& why) {
   why.clear();
   KeepOffUnfindableSessionBus();
-  PrepareDisplayThreads();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   // A driver that shows no window is no display to play on, asked for or not: the game would
   // run unseen, and nothing would end it but a signal.
