@@ -148,6 +148,7 @@ bool ScriptRunner::ReadCommand() {
     std::istringstream words(text);
     Command c;
     c.line = line_;
+    c.bytes = static_cast<int64_t>(text.size()) + 1;
     for (std::string s; words >> s;) c.words.push_back(s);
     if (c.words.empty()) continue;
     if (c.words[0].size() > 1 && c.words[0][0] == '@') {
@@ -209,11 +210,16 @@ ScriptRunner::Outcome ScriptRunner::Step() {
       if (*c.at < game_.Now())
         throw LineError{"the time " + std::to_string(*c.at) + " is before the clock's " + std::to_string(game_.Now()) +
                         " (are the lines out of order?)"};
-      linesAtOneTime_ = lastLineAt_ == c.at ? linesAtOneTime_ + 1 : 1;
+      const bool same = lastLineAt_ == c.at;
+      linesAtOneTime_ = same ? linesAtOneTime_ + 1 : 1;
+      bytesAtOneTime_ = same ? bytesAtOneTime_ + c.bytes : c.bytes;
       lastLineAt_ = c.at;
       if (linesAtOneTime_ > kMostLinesAtOneTime)
         throw LineError{"more than " + std::to_string(kMostLinesAtOneTime) + " lines at " + std::to_string(*c.at) +
                         " ms, more than a game can be given at one time"};
+      if (bytesAtOneTime_ > kMostBytesAtOneTime)
+        throw LineError{"more than " + std::to_string(kMostBytesAtOneTime >> 20) + " MiB of lines at " +
+                        std::to_string(*c.at) + " ms, more than a game can be given at one time"};
       form_.timers.SetNow(*c.at);
     }
     RunCommand(c);

@@ -28,6 +28,8 @@ inline constexpr int64_t kLatestMs = 1'000'000'000'000;
 // The most lines a session may name at one millisecond: a pass of the real loop delivers at most
 // SDL's queue of 65,535 events at one time, and the window's playback runs them in one pass.
 inline constexpr int64_t kMostLinesAtOneTime = 100'000;
+// And the most text at one millisecond: such a pass writes about 1.3 MB (a checkpoint a few kB).
+inline constexpr int64_t kMostBytesAtOneTime = int64_t{4} * 1024 * 1024;
 
 class ScriptRunner {
  public:
@@ -77,6 +79,7 @@ class ScriptRunner {
     std::vector<std::string> words;
     std::optional<int64_t> at;
     int64_t line = 0;
+    int64_t bytes = 0;  // the line's length
   };
   bool ReadCommand();
   void Fail(Outcome o, const std::string& why);
@@ -107,6 +110,7 @@ class ScriptRunner {
   // The input lines at the time of the last command: a pass of the window's playback runs them
   // all at once, so their number is bounded.
   int64_t linesAtOneTime_ = 0;
+  int64_t bytesAtOneTime_ = 0;
   std::optional<int64_t> lastLineAt_;
   std::vector<int64_t> tickedAt_;  // each timer's last tick, in AllTimers' order; a timer ticks once at a time
   bool lastWasCheck_ = false;      // the command before this one was a checkpoint

@@ -113,6 +113,15 @@ TEST(DamagedSessions, EachKindIsNamedWithItsLine) {
          return Replace(s, "\n@0 ", "\n" + moves + "@0 ");
        },
        2, "more than 100000 lines at 0 ms", nullptr},
+      {"too much text at one time",
+       [](std::string s) {
+         const size_t at = s.find("\n@0 check ") + 1;
+         const std::string check = s.substr(at, s.find('\n', at) + 1 - at);
+         std::string checks;
+         while (checks.size() < (4u << 20) + check.size()) checks += check;
+         return s.substr(0, at) + checks + s.substr(at);
+       },
+       2, "more than 4 MiB of lines at 0 ms", nullptr},
       {"a value named twice in a checkpoint",
        [](std::string s) { return Replace(s, " GameState.OnWall=", " GameState.OnWall=0 GameState.OnWall="); }, 2,
        "a checkpoint names GameState.OnWall twice", [](auto& d) { return LineOf(d, "OnWall=0 GameState.OnWall"); }},
