@@ -46,9 +46,11 @@ CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args) {
             "                    the desktop asks for, as far as the screen has room)\n"
             "  --fullscreen      start fullscreen\n"
             "  --record SESSION  play as usual and write everything the game is given into the\n"
-            "                    file SESSION, to attach to a bug report\n"
-            "  --play SESSION    show a recorded session at its pace (the keys and the mouse do\n"
-            "                    not reach the game), then say whether it stayed in step\n"
+            "                    new file SESSION (gzip-compressed if it ends in .gz; never over\n"
+            "                    a file that exists), to attach to a bug report\n"
+            "  --play SESSION    show a recorded session (plain or gzip-compressed) at its pace\n"
+            "                    (the keys and the mouse do not reach the game), then say\n"
+            "                    whether it stayed in step\n"
             "  --help            show this text and exit\n"
             "  --version         show the version and exit\n";
     return a;
