@@ -8,13 +8,14 @@
 # the release build it needs), for a quick loop:
 #   unit      the unit and replay tests (ctest in build/)
 #   sanitize  the same tests compiled by clang under the sanitizers, in build-sanitize/
-#   fuzz      each fuzz target of the picture decoders for 20 s
+#   fuzz      each fuzz target (the picture decoders and the session reader) for 20 s
 #   e2e       the end-to-end suite on the real game in a virtual display
 #   bench     the benchmark in its short check mode
 #   package   the Debian packages built, checked by lintian and started from their menu entry,
 #             unpacked into a scratch folder; with --install, or in CI (where CI is set), installed
 #             on this system with apt-get, started, then purged (needs no release build)
-#   style     clang-format and shellcheck over the checked-in files (no build)
+#   style     clang-format, the include check of src/layers.txt, shellcheck, pyflakes and pycodestyle
+#             over the checked-in files (no build)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -35,6 +36,10 @@ only="" package_options=()
 for arg in "$@"; do
   case "$arg" in
     --install) package_options+=(--install) ;;
+    -h | --help)
+      sed -n '2,/^set -euo pipefail$/{/^set /d; s/^# \{0,1\}//; p}' "$0"
+      exit 0
+      ;;
     *)
       if [[ -n "$only" || " $stages " != *" $arg "* ]]; then
         echo "usage: ./test.sh [--install] [STAGE], STAGE one of: $stages" >&2
@@ -128,7 +133,7 @@ stage_package() {
   tests/package/run.sh "${package_options[@]}"
 }
 stage_style() {
-  phase "The house style: clang-format and shellcheck"
+  phase "The house style: clang-format, the layers' includes, shellcheck, pyflakes and pycodestyle"
   scripts/check-style.sh
 }
 

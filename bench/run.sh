@@ -58,7 +58,7 @@ if ! cc -O2 -o "$work/floor" "$here/floor.c" $(pkg-config --cflags --libs sdl2);
   exit 2
 fi
 
-if ! cc -O2 -o "$work/xprobe" "$here/../tests/e2e/xprobe.c" -lXfixes -lX11; then
+if ! cc -O2 -o "$work/xprobe" "$here/../tests/e2e/probes/xprobe.c" -lXfixes -lX11; then
   echo "bench: cannot build xprobe (needs libx11-dev and libxfixes-dev)" >&2
   exit 2
 fi

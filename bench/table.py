@@ -53,8 +53,10 @@ def cell(v, digits=1):
 
 def main():
     f = read(sys.argv[1])
-    g = lambda label, *keys: get(f, label, *keys)  # noqa: E731
     rows = []
+
+    def g(label, *keys):
+        return get(f, label, *keys)
 
     def row(name, game_q, floor_q, game_b, floor_b, digits=1, ratio=True):
         def r(a, b):
@@ -112,7 +114,9 @@ def main():
         row("idle on the map %s, CPU %%" % when, g(label, "cpu"), g("idle_floor", "cpu"), None, None, 2)
         row("idle on the map %s, wakes per second" % when, g(label, "wakes"), g("idle_floor", "wakes"), None, None,
             0)
-    median = lambda label, name: statistics.median(f[label][name]) if f.get(label, {}).get(name) else None  # noqa
+
+    def median(label, name):
+        return statistics.median(f[label][name]) if f.get(label, {}).get(name) else None
     row("start to first frame (game: the map), median ms", median("game", "start_ms"), median("floor", "start_ms"),
         None, None, 0)
     row("replay of a 5-minute play, times real time, median", median("replay", "times_real"), None, None, None, 0)
@@ -125,13 +129,17 @@ def main():
 
 def screen_rows(f):
     """The play at scale 2 and fullscreen (scale 2 on 2560 x 1440) beside the quiet play at scale 1."""
-    g = lambda label, *keys: get(f, label, *keys)  # noqa: E731
     rows = []
+
+    def g(label, *keys):
+        return get(f, label, *keys)
 
     def row(name, pick, digits=1):
         name = "play: " + name
         one, two, full = (pick(label) for label in ("quiet", "scale2", "fullscreen"))
-        ok = lambda a: isinstance(a, (int, float)) and isinstance(one, (int, float)) and one  # noqa: E731
+
+        def ok(a):
+            return isinstance(a, (int, float)) and isinstance(one, (int, float)) and one
         rows.append((name, cell(one, digits), cell(two, digits), cell(two / one, 2) if ok(two) else "-",
                      cell(full, digits), cell(full / one, 2) if ok(full) else "-"))
 
@@ -157,8 +165,10 @@ def screen_rows(f):
 
 def show(head, rows):
     widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
-    line = lambda r: "| " + " | ".join(str(c).ljust(widths[0]) if i == 0 else str(c).rjust(widths[i])  # noqa: E731
-                                       for i, c in enumerate(r)) + " |"
+
+    def line(r):
+        return "| " + " | ".join(str(c).ljust(widths[0]) if i == 0 else str(c).rjust(widths[i])
+                                 for i, c in enumerate(r)) + " |"
     print(line(head))
     print("|" + "|".join("-" * (w + 2) if i == 0 else "-" * (w + 1) + ":" for i, w in enumerate(widths)) + "|")
     for r in rows:

@@ -6,7 +6,7 @@
 #   targets: bitmap (the bitmap decoder), picture_file (loading a picture by its extension),
 #   session (playing lines as a session); default all three, side by side.
 # Builds in build-fuzz/ (clang), takes the seeds from build/game/ (made by the normal build),
-# tests/toolkit/pictures/ and tests/sessions/, and keeps what each target finds in build-fuzz/corpus/<target>/.
+# tests/toolkit/pictures/ and tests/recorded_sessions/, and keeps what each target finds in build-fuzz/corpus/<target>/.
 # A crash, a sanitizer report, a leak, an input running over 30 s, or a single allocation over
 # 80 MB (a picture at the limit takes 64 MiB) stops the run with its input saved in build-fuzz/
 # and the script failing.
@@ -41,7 +41,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$seeds" "$corpus"
   if [[ $target == session ]]; then
     # The first lines after the header of each recorded session (the fuzzer puts a header first).
-    for f in tests/sessions/*.session.gz; do
+    for f in tests/recorded_sessions/*.session.gz; do
       [[ -f $f ]] && gzip -dc "$f" | sed -n '2,120p' >"$seeds/$(basename "$f" .gz)"
     done
     printf '@5 tick SkokTimer\n@6 key 68\n@7 press 250 200 left\n@8 release 250 200 left\n@9 end\n' >"$seeds/small"

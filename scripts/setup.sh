@@ -31,10 +31,10 @@ if ((tests)); then
   # The unit and replay tests, the end-to-end suite (with openbox, a window manager that can make
   # a window fullscreen, and sway with grim for the Wayland run, whose input tool needs the
   # Wayland and xkbcommon headers), the desktop files' checkers, and the style checkers of the
-  # C++ files and the shell scripts.
+  # C++ files, the shell scripts and the Python files.
   packages+=(libgtest-dev nlohmann-json3-dev xvfb xdotool x11-utils imagemagick fontconfig
     libx11-dev libxfixes-dev desktop-file-utils appstream clang libclang-rt-dev clang-format shellcheck
-    openbox sway grim libwayland-dev libxkbcommon-dev)
+    openbox sway grim libwayland-dev libxkbcommon-dev pyflakes3 pycodestyle)
 fi
 if ((package)); then
   # Debian's packaging tools and checker, and what the package's test starts the game with. The

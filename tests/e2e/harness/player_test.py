@@ -1,5 +1,7 @@
-"""The end-to-end player's own rules, on a made-up screen and clock: when a wait for the character
-counts as settled, when one that never settles fails the run, and what a failed grab does."""
+"""The end-to-end player's own rules, on a made-up screen and clock: how walk steps are grouped into
+bursts of keys and the groups played in order (again from a plan made anew), when a wait for the
+character counts as settled, when one that never settles fails the run, and what a failed grab
+does."""
 import os
 import stat
 import sys
@@ -7,10 +9,9 @@ import tempfile
 import unittest
 from unittest import mock
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import player as PL  # noqa: E402
-import xdisplay  # noqa: E402
-from pictures import CLIENT_H, CLIENT_W, Frame  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from harness import context, player, xdisplay  # noqa: E402
+from harness.pictures import CLIENT_H, CLIENT_W, Frame  # noqa: E402
 
 RED = (200, 20, 20)
 
@@ -85,9 +86,13 @@ def run_settled(dump, lefts, gap=0.12):
             if value or clock.now >= end:
                 return value
 
-    p = PL.Player(screen, {"me": Dot()}, wait, lambda name, ok, detail="", frame=None: failed.append((name, detail)))
+    def check(name, ok, detail="", frame=None):
+        failed.append((name, detail))
+
+    p = player.Player(screen, {"me": Dot()}, wait, check)
     # The screen's fixed pieces are not drawn here: the character alone is looked for.
-    with mock.patch.object(PL.time, "monotonic", clock), mock.patch.object(PL.Player, "same_screen", return_value=True):
+    with mock.patch.object(player.time, "monotonic", clock), \
+            mock.patch.object(player.Player, "same_screen", return_value=True):
         result = p.settled(Plan(dump), 1)
     return result, p, screen, failed
 
@@ -107,7 +112,7 @@ class SteadyTest(unittest.TestCase):
         ]
         for looks, n, span, want in cases:
             with self.subTest(looks=looks, n=n, span=span):
-                self.assertEqual(PL.steady(looks, n, span), want)
+                self.assertEqual(player.steady(looks, n, span), want)
 
 
 class SettledTest(unittest.TestCase):
@@ -146,8 +151,8 @@ class SettledTest(unittest.TestCase):
         self.assertEqual((screen.grabs, p.unsettled, failed), (0, 0, []))
 
     def test_counts_beyond_the_plan_fail(self):
-        p = PL.Player(None, {})
-        p.syncs, p.sync_misses, p.hits, p.short_holds = 6, 4, 2, PL.MAX_HOLDS_AGAIN + 1
+        p = player.Player(None, {})
+        p.syncs, p.sync_misses, p.hits, p.short_holds = 6, 4, 2, player.MAX_HOLDS_AGAIN + 1
         results = []
         with mock.patch("builtins.print"):
             p.check_counts(lambda name, ok, detail="": results.append(ok), "level 3", replans=1)
@@ -157,6 +162,95 @@ class SettledTest(unittest.TestCase):
         with mock.patch("builtins.print"):
             p.check_counts(lambda name, ok, detail="": results.append(ok), "level 3", replans=1)
         self.assertEqual(results, [True, True, True])
+
+
+class Step:
+    """A walk step of a plan: one key press."""
+    kind = "step"
+
+    def __init__(self, key):
+        self.keys = [(0, key)]
+
+
+class WalkPlan:
+    """A plan of walk steps from Left 100, 10 px each, `keys` giving each step's key; the steps
+    from `advance_at` on stand on screen 2."""
+
+    def __init__(self, keys, hammer_left=800, advance_at=None):
+        self.start = layout(100, hammer_left=hammer_left)
+        self.actions = [Step(k) for k in keys]
+        self.states = []
+        for n in range(len(keys)):
+            d = layout(110 + 10 * n, hammer_left=hammer_left)
+            if advance_at is not None and n >= advance_at:
+                d["GameState"]["ScreenNo"] = 2
+            self.states.append(d)
+
+    def state_at(self, done):
+        return self.states[done - 1] if done else self.start
+
+
+class BurstTest(unittest.TestCase):
+    def test_walk_steps_go_out_in_bursts_as_the_hammer_allows(self):
+        d, a = 68, 65
+        cases = [  # (name, plan, first step, end, where the burst ends)
+            ("far from the hammer, a whole burst", WalkPlan([d] * 12), 0, 12, player.BURST),
+            ("the plan's end comes first", WalkPlan([d] * 12), 10, 12, 12),
+            ("another key ends it", WalkPlan([d, d, d, a, a]), 0, 5, 3),
+            ("a screen advance ends it after the step that made it", WalkPlan([d] * 6, advance_at=2), 0, 6, 3),
+            # The hammer at 160 reaches a character right of 139: the burst ends before the first
+            # step into its reach, so that the next one starts after a landing.
+            ("out of reach, up to the hammer's reach", WalkPlan([d] * 12, hammer_left=160), 0, 12, 3),
+            ("within reach, a short burst", WalkPlan([d] * 12, hammer_left=100), 0, 12, player.BURST_IN_BAND),
+        ]
+        p = player.Player(None, {})
+        for name, plan, i, end, want in cases:
+            with self.subTest(name):
+                j, lefts = p.burst(plan, i, end)
+                self.assertEqual(j, want)
+                self.assertEqual(lefts, [plan.state_at(m)["sprites"]["Postava"]["Left"] for m in range(i, j + 1)])
+
+
+class KeyRecorder:
+    """A display that only takes keys: each call's keys, in order."""
+
+    def __init__(self):
+        self.sent = []
+
+    def keys(self, keys, gap_ms):
+        self.sent.append(list(keys))
+
+
+class PlayTest(unittest.TestCase):
+    def play(self, plan, settles, **kw):
+        """Player.play with the waits for the character answered by `settles` in turn; returns
+        the bursts of keys sent and the groups reported to on_state."""
+        p = player.Player(KeyRecorder(), {})
+        reported = []
+        with mock.patch.object(player.time, "sleep"), \
+                mock.patch.object(player.Player, "settled", side_effect=settles):
+            p.play(plan, on_state=lambda i, dump: reported.append(i), **kw)
+        return p.display.sent, reported
+
+    def test_groups_play_in_order_and_each_is_reported(self):
+        sent, reported = self.play(WalkPlan([68] * 10), [True, True])
+        self.assertEqual(sent, [[68] * player.BURST, [68] * 2])
+        self.assertEqual(reported, [player.BURST - 1, 9])
+
+    def test_a_plan_made_again_is_played_from_its_new_start(self):
+        # The first wait finds the character elsewhere (settled makes the plan again and says
+        # False): the burst is played again from the plan's start, and only then reported.
+        sent, reported = self.play(WalkPlan([68] * 3), [False, True])
+        self.assertEqual(sent, [[68] * 3, [68] * 3])
+        self.assertEqual(reported, [2])
+
+    def test_play_goes_on_where_it_stopped(self):
+        plan = WalkPlan([68] * 6)
+        p = player.Player(KeyRecorder(), {})
+        with mock.patch.object(player.time, "sleep"), mock.patch.object(player.Player, "settled", return_value=True):
+            p.play(plan, upto=-2)
+            p.play(plan)
+        self.assertEqual(p.display.sent, [[68] * 4, [68] * 2])
 
 
 class GrabTest(unittest.TestCase):
@@ -179,11 +273,10 @@ class GrabTest(unittest.TestCase):
         self.assertIsNone(d.take_grab_failure())
 
     def test_a_grab_failing_twice_fails_the_next_check_with_its_cause(self):
-        import suite
         d = self.grabber(2)
         frame = d.grab(0, 0, 4, 2)
         self.assertEqual(frame.at(0, 0), (0, 0, 0))
-        r = suite.Results(display=d)
+        r = context.Results(display=d)
         with mock.patch("builtins.print") as out:
             self.assertFalse(r.check("the enemy is gone", True))
             self.assertTrue(r.check("the next check", True))

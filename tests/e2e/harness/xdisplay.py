@@ -6,7 +6,7 @@ import signal
 import subprocess
 import time
 
-from pictures import CLIENT_H, CLIENT_W, Frame
+from harness.pictures import CLIENT_H, CLIENT_W, Frame
 
 WINDOW_X, WINDOW_Y = 268, 128
 GRAB_TIMEOUT_S = 10  # a grab takes 14-60 ms; one that hangs this long has lost its display
@@ -125,8 +125,8 @@ class Game:
         self.audio = audio
         self.err_path = os.path.join(workdir, name + ".stderr")
         self.err = open(self.err_path, "w")
-        self.proc = subprocess.Popen([binary] + list(args), cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=self.err,
-                                     start_new_session=True)
+        self.proc = subprocess.Popen([binary] + list(args), cwd=folder, env=env, stdout=subprocess.DEVNULL,
+                                     stderr=self.err, start_new_session=True)
         with open(pidfile, "a") as f:
             f.write("%d\n" % self.proc.pid)
 

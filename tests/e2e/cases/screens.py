@@ -7,11 +7,11 @@ import os
 import subprocess
 import time
 
-import pictures as PX
-import plan as P
-from player import Player
-from watching import wait_cursor
-from xdisplay import WINDOW_X, WINDOW_Y, Display, poll
+from harness import pictures
+from harness.plan import Plan, walk_right
+from harness.player import Player
+from harness.watching import wait_cursor
+from harness.xdisplay import WINDOW_X, WINDOW_Y, Display, poll
 
 SCREEN_W, SCREEN_H = 3000, 1600
 SCALE = 2
@@ -45,7 +45,7 @@ class ScaledDisplay(Display):
             return None
         x, y, w, h = geo
         if self.centred:
-            x, y = x + (w - PX.CLIENT_W * self.scale) // 2, y + (h - PX.CLIENT_H * self.scale) // 2
+            x, y = x + (w - pictures.CLIENT_W * self.scale) // 2, y + (h - pictures.CLIENT_H * self.scale) // 2
         self.origin = (x, y)
         return self.origin
 
@@ -55,11 +55,11 @@ class ScaledDisplay(Display):
         ox, oy = self.origin or (0, 0)
         return ox + x * self.scale, oy + y * self.scale
 
-    def grab_scaled(self, x=0, y=0, w=PX.CLIENT_W, h=PX.CLIENT_H):
+    def grab_scaled(self, x=0, y=0, w=pictures.CLIENT_W, h=pictures.CLIENT_H):
         sx, sy = self.screen(x, y)
         return super().grab(sx, sy, w * self.scale, h * self.scale)
 
-    def grab(self, x=WINDOW_X, y=WINDOW_Y, w=PX.CLIENT_W, h=PX.CLIENT_H):
+    def grab(self, x=WINDOW_X, y=WINDOW_Y, w=pictures.CLIENT_W, h=pictures.CLIENT_H):
         """The top-left pixel of every block, as a frame of the scene at scale 1."""
         s = self.scale
         big = self.grab_scaled(x - WINDOW_X, y - WINDOW_Y, w, h)
@@ -69,7 +69,7 @@ class ScaledDisplay(Display):
             row = big.rgb[j * s * row_bytes:j * s * row_bytes + row_bytes]
             for c in range(3):
                 out[j * w * 3 + c:(j + 1) * w * 3:3] = row[c::3 * s]
-        return PX.Frame(bytes(out), w, h)
+        return pictures.Frame(bytes(out), w, h)
 
     def wait_pixel(self, x, y, rgb, tol, timeout_ms):
         sx, sy = self.screen(x, y)
@@ -156,7 +156,7 @@ def blocks_and_map(big, pic, scale):
                     first = first or ("column", j)
         for i in range(min(pic.width, w)):
             p = (row[i * 3 * scale], row[i * 3 * scale + 1], row[i * 3 * scale + 2])
-            if not PX.close(p, pic.at(i, j)):
+            if not pictures.close(p, pic.at(i, j)):
                 off += 1
                 first = first or ("colour", i, j, p, pic.at(i, j))
     return uneven, off, first
@@ -185,8 +185,8 @@ def scaled_window(ctx):
     d = use(ctx, ScaledDisplay(ctx.display.xprobe, SCALE))
     game, window = ctx.start("scale2", seed=SEED_UNDER_HAMMER, args=["--scale", "2"])
     x, y, w, h = d.geometry(window)
-    r.check("--scale 2: the client area is 2402 x 1162", (w, h) == (PX.CLIENT_W * SCALE, PX.CLIENT_H * SCALE),
-            str((x, y, w, h)))
+    r.check("--scale 2: the client area is 2402 x 1162",
+            (w, h) == (pictures.CLIENT_W * SCALE, pictures.CLIENT_H * SCALE), str((x, y, w, h)))
     d.locate()
     big = d.grab_scaled()
     uneven, off, first = blocks_and_map(big, ctx.pictures["map.jpg"], SCALE)
@@ -206,13 +206,13 @@ def scaled_window(ctx):
     d.move(*ctx.level_click[1])
     time.sleep(0.2)
     d.click()
-    plan = P.Plan(ctx.replay, SEED_UNDER_HAMMER, 1, ctx.level_click[1])
+    plan = Plan(ctx.replay, SEED_UNDER_HAMMER, 1, ctx.level_click[1])
     ok, detail = ctx.wait_scene(plan.start)
     r.check("--scale 2: a click on the enlarged place starts level 1 as laid out", ok, detail, ctx.last_frame)
 
     # Keys: walk to where the hammer reaches, as the player does at scale 1.
     hammer, me = plan.start["sprites"]["Kladivo"], plan.start["sprites"]["Postava"]
-    P.walk_right(plan, limit=hammer["Left"] - me["Width"])
+    walk_right(plan, limit=hammer["Left"] - me["Width"])
     player = Player(d, ctx.pictures, ctx.wait, r.check)
     player.play(plan)
     me = plan.state()["sprites"]["Postava"]["Left"]
@@ -240,7 +240,7 @@ def scaled_window(ctx):
     r.check("F11 fills the screen", ok, str(d.geometry(window)))
     d.centred = True
     # The first frame at the new size may still be on its way.
-    grey = ctx.wait(lambda: PX.close(Display.grab(d, 0, 0, 1, 1).at(0, 0), GREY, 0), 5)
+    grey = ctx.wait(lambda: pictures.close(Display.grab(d, 0, 0, 1, 1).at(0, 0), GREY, 0), 5)
     r.check("fullscreen: the window's grey around the scene", grey, str(Display.grab(d, 0, 0, 1, 1).at(0, 0)))
     ok, detail = ctx.wait_scene(plan.state())
     r.check("fullscreen: the scene at 2x in the middle of the screen", ok, detail, ctx.last_frame)
@@ -252,9 +252,9 @@ def scaled_window(ctx):
     ok, detail = ctx.wait_scene(plan.state(), skip_moving=True)
     # The hammer may hang over the character: its rectangle may hide some of it.
     k = plan.state()["sprites"]["Kladivo"]
-    left, _ = PX.find_sprite_left(d.grab(), ctx.pictures[plan.state()["sprites"]["Postava"]["Picture"]],
-                                  plan.state()["sprites"]["Postava"]["Top"], range(0, 1200, 10),
-                                  hide=[(k["Left"], 0, k["Left"] + k["Width"], 580)])
+    left, _ = pictures.find_sprite_left(d.grab(), ctx.pictures[plan.state()["sprites"]["Postava"]["Picture"]],
+                                        plan.state()["sprites"]["Postava"]["Top"], range(0, 1200, 10),
+                                        hide=[(k["Left"], 0, k["Left"] + k["Width"], 580)])
     r.check("F11 is no key for the game: the hammer hanging low did not send the character back",
             ok and left == me, "character at %s, planned %d; %s" % (left, me, detail), ctx.last_frame)
     game.stop()
@@ -267,8 +267,8 @@ def desktop_dpi(ctx):
         d = use(ctx, ScaledDisplay(ctx.display.xprobe, SCALE))
         game, window = ctx.start("xft-dpi-192")
         x, y, w, h = d.geometry(window)
-        r.check("Xft.dpi 192: the game opens at scale 2 by itself", (w, h) == (PX.CLIENT_W * SCALE,
-                                                                               PX.CLIENT_H * SCALE), str((x, y, w, h)))
+        r.check("Xft.dpi 192: the game opens at scale 2 by itself",
+                (w, h) == (pictures.CLIENT_W * SCALE, pictures.CLIENT_H * SCALE), str((x, y, w, h)))
         d.move(*ctx.level_click[1])
         got = wait_cursor(ctx, "hand2")
         r.check("Xft.dpi 192: the hand over the enlarged place of level 1", got == "hand2", got)
@@ -294,6 +294,3 @@ def fullscreen_at_start(ctx):
     got = wait_cursor(ctx, "hand2")
     r.check("fullscreen: the hand over the place of level 2", got == "hand2", got)
     game.stop()
-
-
-CASES = [case_large_screen]

@@ -70,7 +70,8 @@ class Frame:
         return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
 
     def region_differs(self, other, x0, y0, x1, y1, step=3):
-        return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step) if not close(self.at(x, y), other.at(x, y), 0))
+        return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step)
+                   if not close(self.at(x, y), other.at(x, y), 0))
 
 
 class Scene:

@@ -2,10 +2,10 @@
 in the recording of what the game plays, the coin counter's text, and where the hammer can reach."""
 import subprocess
 
-import pictures as PX
-import plan as P
-import sound
-from player import Player
+from harness import pictures
+from harness.plan import KEY_CODES
+from harness import sound
+from harness.player import Player
 
 OFF_MAP_POINT = (600, 300)  # on the map, in no level's hot area (checked at start)
 SOUND_WAIT_S = 10
@@ -52,13 +52,13 @@ def dump_after(ctx, script):
 def read_counter(ctx, dump, frame):
     """Reads the coin counter's text: the pixels that differ from the scene under the label,
     matched against DejaVu Sans renderings of "x 0" .. "x 9". Returns the best caption."""
-    scene = PX.Scene(dump, ctx.pictures)
-    x0, y0, x1, y1 = PX.label_area(dump)
+    scene = pictures.Scene(dump, ctx.pictures)
+    x0, y0, x1, y1 = pictures.label_area(dump)
     ink = set()
-    for y in range(y0, min(y1, PX.CLIENT_H)):
+    for y in range(y0, min(y1, pictures.CLIENT_H)):
         for x in range(x0, x1):
             under = scene.expected(x, y)
-            if under and not PX.close(frame.at(x, y), under[0], 60):
+            if under and not pictures.close(frame.at(x, y), under[0], 60):
                 ink.add((x, y))
     if not ink:
         return None, 0.0
@@ -89,7 +89,7 @@ def check_hammer_band(ctx, plan, level):
     lefts = range(k["Left"] - 120, k["Left"] + k["Width"] + 120, 2)
     script = plan.head + "".join(
         "set Postava.Left %d\nset Postava.Top 402\nset Kladivo.Top 330\nkey %d\nset Jumping 0\ndump\n"
-        % (x, P.KEY_CODES["w"]) for x in lefts)
+        % (x, KEY_CODES["w"]) for x in lefts)
     caught = [x for x, d in zip(lefts, ctx.replay.dumps(script)[-len(lefts):])
               if d["sprites"]["Postava"]["Left"] == 10 and x != 10]
     missed = [x for x in caught if not Player.in_band(plan.start, [x])]

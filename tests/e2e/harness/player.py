@@ -2,9 +2,9 @@
 only while the falling hammer hangs high wherever it could catch the character."""
 import time
 
-from pictures import MOVING, Scene, find_sprite_left, label_area
-import plan as P
-from xdisplay import poll
+from harness.pictures import MOVING, Scene, find_sprite_left, label_area
+from harness.plan import STEP_GAP_MS, finished, on_ground
+from harness.xdisplay import poll
 
 # A key press catches the character, widened by this much on each side, under a low hammer.
 HIT_MARGIN = 5
@@ -124,85 +124,108 @@ class Player:
         group with the index of its last action. With `hold_last` > 0 the last that many walk
         steps are played as one held key, auto-repeat doing the rest."""
         i = getattr(self, "_next", 0)
-        while True:
-            # A negative `upto` counts from the plan's end, which moves when the plan is re-made.
-            end = len(plan.actions) if upto is None else upto if upto >= 0 else len(plan.actions) + upto
-            if i >= end:
-                break
-            before = plan.start if i == 0 else plan.states[i - 1]
-            act = plan.actions[i]
-            if act.kind == "step":
-                lefts = [before["sprites"]["Postava"]["Left"]]
-                j = i
-                while (j < end and plan.actions[j].kind == "step" and j - i < BURST
-                       and plan.actions[j].keys[0][1] == act.keys[0][1]):
-                    nxt = plan.states[j]
-                    # Where the hammer can reach, a burst starts right after a landing (not
-                    # partway through a burst that began out of its reach) and stays short.
-                    if j > i and self.in_band(before, lefts + [nxt["sprites"]["Postava"]["Left"]]) and (
-                            j - i >= BURST_IN_BAND or not self.in_band(before, lefts)):
-                        break
-                    lefts.append(nxt["sprites"]["Postava"]["Left"])
-                    j += 1
-                    if nxt["GameState"]["ScreenNo"] != before["GameState"]["ScreenNo"]:
-                        break
-                if hold_last and j == end and end - i <= hold_last:
-                    j = end
-                    lefts = [before["sprites"]["Postava"]["Left"]] + [
-                        plan.states[m]["sprites"]["Postava"]["Left"] for m in range(i, j)]
-                    if not self.hold(before, act.keys[0][1], lefts, plan.states[j - 1]) and self.replan \
-                            and self.holds_again < MAX_HOLDS_AGAIN:
-                        # The held key did not reach the goal (the hammer caught the character, or
-                        # the key repeated less than planned): play on from where it stands, or,
-                        # when it stands one step short as planned, hold the key for that step.
-                        self.holds_again += 1
-                        if j - 1 >= 1 and not self.settled(plan, j - 1):
-                            i = 0
-                            continue
-                        i = j - 1
-                        continue
-                else:
-                    exposed = self.in_band(before, lefts)
-                    if exposed:
-                        self.wait_hammer_landing(before)
-                    self.display.keys([act.keys[0][1]] * (j - i), P.STEP_GAP_MS)
-                    time.sleep(0.12)
-                    # Steps off the wall's end leave the character dropping: it is looked for
-                    # where the drop's own wait has it, on the ground.
-                    dropping = j < len(plan.actions) and plan.actions[j].kind == "wait"
-                    if not dropping and not self.settled(plan, j):
-                        i = 0
-                        continue
-                i = j
-            else:
-                after = plan.states[i]
-                lefts = range(min(before["sprites"]["Postava"]["Left"], after["sprites"]["Postava"]["Left"]) - 110,
-                              max(before["sprites"]["Postava"]["Left"], after["sprites"]["Postava"]["Left"]) + 111, 10)
-                if act.keys and self.in_band(before, lefts):
-                    self.wait_hammer_landing(before)
-                if self.on_keys:
-                    self.on_keys(act)
-                start = time.monotonic()
-                settle = act.settle
-                if act.kind == "shot" and self.shot_hit:
-                    # Under load the game's ticks come late and the bullet flies slower than on
-                    # the replay's clock: wait for the hit itself, so a shot never cuts the last.
-                    settle = 0
-                for at, key in act.keys:
-                    delay = start + at / 1000.0 - time.monotonic()
-                    if delay > 0:
-                        time.sleep(delay)
-                    self.display.keys([key], 0)
-                time.sleep(max(0.0, start + (act.span_ms() + settle) / 1000.0 - time.monotonic()))
-                if act.kind == "shot" and self.shot_hit:
-                    self.shot_hit(i)
-                if not self.settled(plan, i + 1):
-                    i = 0
-                    continue
-                i += 1
-            if on_state:
+        while i < self.end_of(plan, upto):
+            i, as_planned = self.play_group(plan, i, self.end_of(plan, upto), hold_last)
+            if as_planned and on_state:
                 on_state(i - 1, plan.states[i - 1])
         self._next = i
+
+    @staticmethod
+    def end_of(plan, upto):
+        """Where play stops: a negative `upto` counts from the plan's end, which moves when the
+        plan is made again."""
+        return len(plan.actions) if upto is None else upto if upto >= 0 else len(plan.actions) + upto
+
+    def play_group(self, plan, i, end, hold_last):
+        """Plays the group of actions that starts at i: a burst of walk steps, the last steps as
+        one held key, or one other action. Returns where play goes on and whether the group
+        ended as planned; 0 and False when the plan was made again from where the character
+        stands (it is played from its new start)."""
+        if plan.actions[i].kind != "step":
+            return self.play_action(plan, i)
+        j, lefts = self.burst(plan, i, end)
+        if hold_last and j == end and end - i <= hold_last:
+            return self.play_held(plan, i, end)
+        return self.play_burst(plan, i, j, lefts)
+
+    def burst(self, plan, i, end):
+        """The walk steps from i sent as one burst of keys: where the burst ends, and the Lefts the
+        character passes through. A burst keeps one key, stops at a screen advance, and where the
+        hammer can reach it starts right after a landing (not partway through a burst that began
+        out of its reach) and stays short."""
+        before = plan.state_at(i)
+        key = plan.actions[i].keys[0][1]
+        lefts = [before["sprites"]["Postava"]["Left"]]
+        j = i
+        while j < end and plan.actions[j].kind == "step" and j - i < BURST and plan.actions[j].keys[0][1] == key:
+            nxt = plan.states[j]
+            if j > i and self.in_band(before, lefts + [nxt["sprites"]["Postava"]["Left"]]) and (
+                    j - i >= BURST_IN_BAND or not self.in_band(before, lefts)):
+                break
+            lefts.append(nxt["sprites"]["Postava"]["Left"])
+            j += 1
+            if nxt["GameState"]["ScreenNo"] != before["GameState"]["ScreenNo"]:
+                break
+        return j, lefts
+
+    def play_burst(self, plan, i, j, lefts):
+        """Sends walk steps [i, j) as one burst, after the hammer's landing where it can reach
+        them, and waits for the character to stand where the plan has it."""
+        before = plan.state_at(i)
+        if self.in_band(before, lefts):
+            self.wait_hammer_landing(before)
+        self.display.keys([plan.actions[i].keys[0][1]] * (j - i), STEP_GAP_MS)
+        time.sleep(0.12)
+        # Steps off the wall's end leave the character dropping: it is looked for where the drop's
+        # own wait has it, on the ground.
+        dropping = j < len(plan.actions) and plan.actions[j].kind == "wait"
+        if not dropping and not self.settled(plan, j):
+            return 0, False
+        return j, True
+
+    def play_held(self, plan, i, end):
+        """Plays walk steps [i, end) as one held key. When the held key does not reach the goal
+        (the hammer caught the character, or the key repeated less than planned), play goes on
+        from where it stands, or, when it stands one step short as planned, from that step."""
+        before = plan.state_at(i)
+        lefts = [before["sprites"]["Postava"]["Left"]] + [
+            plan.states[m]["sprites"]["Postava"]["Left"] for m in range(i, end)]
+        if not self.hold(before, plan.actions[i].keys[0][1], lefts, plan.states[end - 1]) and self.replan \
+                and self.holds_again < MAX_HOLDS_AGAIN:
+            self.holds_again += 1
+            if end - 1 >= 1 and not self.settled(plan, end - 1):
+                return 0, False
+            return end - 1, False
+        return end, True
+
+    def play_action(self, plan, i):
+        """Plays one action other than a walk step (a jump, a shot, a wait) at its keys' planned
+        times, after the hammer's landing where it can reach the character on the way, and waits
+        for the character to stand where the plan has it."""
+        before, after, act = plan.state_at(i), plan.states[i], plan.actions[i]
+        lefts = range(min(before["sprites"]["Postava"]["Left"], after["sprites"]["Postava"]["Left"]) - 110,
+                      max(before["sprites"]["Postava"]["Left"], after["sprites"]["Postava"]["Left"]) + 111, 10)
+        if act.keys and self.in_band(before, lefts):
+            self.wait_hammer_landing(before)
+        if self.on_keys:
+            self.on_keys(act)
+        start = time.monotonic()
+        settle = act.settle
+        if act.kind == "shot" and self.shot_hit:
+            # Under load the game's ticks come late and the bullet flies slower than on the
+            # replay's clock: wait for the hit itself, so a shot never cuts the last.
+            settle = 0
+        for at, key in act.keys:
+            delay = start + at / 1000.0 - time.monotonic()
+            if delay > 0:
+                time.sleep(delay)
+            self.display.keys([key], 0)
+        time.sleep(max(0.0, start + (act.span_ms() + settle) / 1000.0 - time.monotonic()))
+        if act.kind == "shot" and self.shot_hit:
+            self.shot_hit(i)
+        if not self.settled(plan, i + 1):
+            return 0, False
+        return i + 1, True
 
     def settled(self, plan, j):
         """Waits until the character stands still where the plan has it after action j - 1, on
@@ -216,7 +239,7 @@ class Player:
         unless the plan itself says the character may not be seen then (a finished level's map
         or end picture covers it; the hammer, the enemy or the bullet may stand over it)."""
         want = plan.states[j - 1]
-        if P.finished(want, plan.level):
+        if finished(want, plan.level):
             return True
         me = want["sprites"]["Postava"]
         pic = self.pictures[me["Picture"]]
@@ -314,7 +337,7 @@ class Player:
             n = d["GameState"]["ScreenNo"]
             if n == here:
                 continue
-            if n < here and done <= j and (P.on_ground(d) or n not in places):
+            if n < here and done <= j and (on_ground(d) or n not in places):
                 places[n] = done
             elif n > here and done > j and n not in places:
                 places[n] = done

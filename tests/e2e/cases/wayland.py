@@ -1,6 +1,6 @@
 """The game on Wayland: sway's headless backend (no GPU, no input devices) started by the case
 as an ordinary user, once with its output at scale 1 and once at scale 2. grim takes the
-screen; wlinput (built here from wayland/wlinput.c) is a virtual pointer and keyboard that
+screen; wlinput (built here from probes/wlinput.c) is a virtual pointer and keyboard that
 live as long as the session. The game starts with SDL's wayland driver; the checks: the map, a
 level started by a click, a key walk, fullscreen and back by F11 and by Alt+Enter, and an error
 box closed by its key."""
@@ -11,10 +11,11 @@ import shutil
 import subprocess
 import tempfile
 
-import pictures as PX
-from xdisplay import Game, copy_files, poll
+from harness import pictures
+from harness.pictures import CLIENT_H, CLIENT_W
+from harness.xdisplay import Game, copy_files, poll
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+PROBES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "probes")
 OUTPUT_W, OUTPUT_H = 3000, 1600  # the output's pixels; at scale 2 it is 1500 x 800 units
 SEED = 1                         # level 1's hammer hangs far right of the first steps
 # Keys by their evdev codes (linux/input-event-codes.h).
@@ -55,7 +56,8 @@ class Sway:
         self.proc = subprocess.Popen(as_user + ["sway", "-c", conf], env=self.env, stdout=self.log,
                                      stderr=self.log, start_new_session=True)
         socket = poll(lambda: next((n for n in os.listdir(self.dir) if n.startswith("wayland-")
-                                    and not n.endswith(".lock")), None), 10, 0.05, alive=lambda: self.proc.poll() is None)
+                                    and not n.endswith(".lock")), None), 10, 0.05,
+                      alive=lambda: self.proc.poll() is None)
         ipc = poll(lambda: next((n for n in os.listdir(self.dir) if n.startswith("sway-ipc.")), None), 10, 0.05)
         if not socket or not ipc:
             self.__exit__()
@@ -93,9 +95,9 @@ class Sway:
         png = os.path.join(self.dir, "grab.png")
         n = w * h * 3 * self.scale * self.scale
         if run(["grim", "-g", "%d,%d %dx%d" % (x, y, w, h), png], self.env).returncode != 0:
-            return PX.Frame(bytes(n), w * self.scale, h * self.scale)
+            return pictures.Frame(bytes(n), w * self.scale, h * self.scale)
         raw = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], capture_output=True).stdout
-        return PX.Frame(raw if len(raw) == n else bytes(n), w * self.scale, h * self.scale)
+        return pictures.Frame(raw if len(raw) == n else bytes(n), w * self.scale, h * self.scale)
 
     def grab(self, x, y, w, h):
         """The screen's pixels of a rectangle in the output's units, read back as the scene at
@@ -107,8 +109,7 @@ class Sway:
             row = raw[j * s * row_bytes:j * s * row_bytes + row_bytes]
             for c in range(3):
                 out[j * w * 3 + c:(j + 1) * w * 3:3] = row[c::3 * s]
-        return PX.Frame(bytes(out), w, h)
-
+        return pictures.Frame(bytes(out), w, h)
 
 
 class Input:
@@ -155,9 +156,9 @@ def case_wayland(ctx):
 
 def build_input(ctx):
     out = os.path.join(ctx.work, "wlinput")
-    sources = [os.path.join(HERE, "wayland", "wlinput.c")]
+    sources = [os.path.join(PROBES, "wlinput.c")]
     for protocol in ("pointer", "keyboard"):
-        xml = os.path.join(HERE, "wayland", "virtual-%s.xml" % protocol)
+        xml = os.path.join(PROBES, "virtual-%s.xml" % protocol)
         for kind, name in (("client-header", "virtual-%s-client.h"), ("private-code", "virtual-%s.c")):
             subprocess.run(["wayland-scanner", kind, xml, os.path.join(ctx.work, name % protocol)], check=True)
         sources.append(os.path.join(ctx.work, "virtual-%s.c" % protocol))
@@ -191,8 +192,10 @@ def play_on(ctx, sway, keys):
         game.stop()
         return
     rect = window["rect"]
-    frame = lambda: sway.grab(rect["x"], rect["y"], PX.CLIENT_W, PX.CLIENT_H)  # noqa: E731
-    r.check("%s: the window is 1201 x 581 units" % at, (rect["width"], rect["height"]) == (PX.CLIENT_W, PX.CLIENT_H),
+
+    def frame():
+        return sway.grab(rect["x"], rect["y"], CLIENT_W, CLIENT_H)
+    r.check("%s: the window is 1201 x 581 units" % at, (rect["width"], rect["height"]) == (CLIENT_W, CLIENT_H),
             str(rect))
     r.check("%s: the window shows the map" % at, ctx.wait(lambda: ctx.map_shown(frame=frame()), 10), "", frame())
     if sway.scale > 1:
@@ -209,7 +212,7 @@ def play_on(ctx, sway, keys):
     if sway.scale > 1:
         # The game draws in the output's own pixels: the counter's text is set in larger type,
         # not the scale-1 text enlarged block by block.
-        x0, y0, x1, y1 = PX.label_area(start_dump)
+        x0, y0, x1, y1 = pictures.label_area(start_dump)
         uneven = uneven_blocks(sway.grab_pixels(rect["x"] + x0, rect["y"] + y0, x1 - x0 - 1, y1 - y0))
         r.check("%s: the counter's text is drawn in the output's pixels, not enlarged" % at, uneven > 20,
                 "%d blocks of 2 x 2 not of one colour" % uneven)
@@ -221,27 +224,28 @@ def play_on(ctx, sway, keys):
     found = [None]
 
     def walked():
-        found[0], share = PX.find_sprite_left(frame(), pic, me["Top"], range(0, 300, 10))
+        found[0], share = pictures.find_sprite_left(frame(), pic, me["Top"], range(0, 300, 10))
         return found[0] == me["Left"] + 30 and share > 0.8
     r.check("%s: D three times walks the character 30 px" % at, ctx.wait(walked, 5), "at %s" % found[0])
 
     # F11 and Alt+Enter: fullscreen, the scene centred in the window's grey; again: the window
     # as it was, and the character where it stood (neither key is a key for the game).
-    fullscreen = lambda mode: ctx.wait(  # noqa: E731
-        lambda: (lambda w: w if w and w.get("fullscreen_mode") == mode else None)(sway.windows().get("Form1")), 5)
+    def fullscreen(mode):
+        return ctx.wait(
+            lambda: (lambda w: w if w and w.get("fullscreen_mode") == mode else None)(sway.windows().get("Form1")), 5)
     for name, command in (("F11", "key %d" % KEY_F11), ("Alt+Enter", "alt %d" % KEY_ENTER)):
         keys.send(command)
         full = fullscreen(1)
         r.check("%s: %s makes the window fullscreen" % (at, name), full is not None, "")
         if full:
-            corner = ctx.wait(lambda: (lambda c: c if PX.close(c, GREY, 2) else None)(sway.grab(0, 0, 1, 1).at(0, 0)),
-                              5)
+            corner = ctx.wait(
+                lambda: (lambda c: c if pictures.close(c, GREY, 2) else None)(sway.grab(0, 0, 1, 1).at(0, 0)), 5)
             r.check("%s: fullscreen shows the window's grey around the scene" % at, corner is not None,
                     str(sway.grab(0, 0, 1, 1).at(0, 0)))
         keys.send(command)
         back = fullscreen(0)
         r.check("%s: %s again gives the window back at its size" % (at, name),
-                back is not None and (back["rect"]["width"], back["rect"]["height"]) == (PX.CLIENT_W, PX.CLIENT_H),
+                back is not None and (back["rect"]["width"], back["rect"]["height"]) == (CLIENT_W, CLIENT_H),
                 str(back and back["rect"]))
         r.check("%s: %s is no key for the game: the character stands where it stood" % (at, name),
                 ctx.wait(walked, 5), "at %s" % found[0])
@@ -273,8 +277,10 @@ def scale_one(ctx, sway, keys):
     # The window keeps the size sway gave it when it was first shown (the output's scale is known
     # only then); the scene is drawn pixel for pixel from its corner, the grey around it.
     rect = window["rect"]
-    units = (-(-PX.CLIENT_W // sway.scale), -(-PX.CLIENT_H // sway.scale))
-    frame = lambda: sway.grab_pixels(rect["x"], rect["y"], units[0], units[1])  # noqa: E731
+    units = (-(-CLIENT_W // sway.scale), -(-CLIENT_H // sway.scale))
+
+    def frame():
+        return sway.grab_pixels(rect["x"], rect["y"], units[0], units[1])
     r.check("%s: the map is shown pixel for pixel" % at, ctx.wait(lambda: ctx.map_shown(frame=frame()), 10), "",
             frame())
     # The pointer moves in units: a unit is scale pixels of the scene.
@@ -301,6 +307,3 @@ def click_level_one(ctx, keys, rect, at_units, at_scene, frame, what):
         return ok
     ctx.r.check(what, ctx.wait(laid_out, 10), result[0], ctx.last_frame)
     return dump
-
-
-CASES = [case_wayland]

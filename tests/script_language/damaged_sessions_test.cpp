@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "script_language/recorded_play.h"
 #include "session/line_reader.h"
-#include "session/recorded_play.h"
 
 namespace kl::test {
 namespace {

@@ -3,11 +3,11 @@ the failure opens over the running game, the game ticking on behind it, and clos
 import os
 import time
 
-import pictures as PX
-import plan as P
-from player import Player
-from watching import dump_after
-from xdisplay import copy_files
+from harness import pictures
+from harness.plan import Plan
+from harness.player import Player
+from harness.watching import dump_after
+from harness.xdisplay import copy_files
 
 SEED_COIN = 263            # the enemy of level 1's first screen stands right of the character
 SEED_LANDING_SOUND = 3     # the hammer hangs clear of the wall, so its landing sounds
@@ -26,7 +26,7 @@ def hammer_watch(ctx, dump, landings=0):
     seen, landed = [], [0]
 
     def done():
-        top, share = PX.hammer_top(ctx.display.grab(), pic, left)
+        top, share = pictures.hammer_top(ctx.display.grab(), pic, left)
         if share > 0.5:
             if seen and top < seen[-1][0]:
                 landed[0] += 1
@@ -40,7 +40,7 @@ def case_missing_coin_picture(ctx):
     r, d = ctx.r, ctx.display
     folder = copy_files(ctx.files, os.path.join(ctx.work, "no-logo"), remove=["logo.bmp"])
     game, window = ctx.start("no-logo", folder=folder, seed=SEED_COIN)
-    plan = P.Plan(ctx.replay, SEED_COIN, 1, ctx.level_click[1], "wait 1200\n")
+    plan = Plan(ctx.replay, SEED_COIN, 1, ctx.level_click[1], "wait 1200\n")
     d.move(*ctx.level_click[1])
     time.sleep(0.2)
     d.click()
@@ -53,7 +53,8 @@ def case_missing_coin_picture(ctx):
             player.wait_hammer_landing(plan.start)
         d.keys(["space"])
         # Each shot waits for its hit, so that it never cuts the flight of the one before.
-        if width and not ctx.wait(lambda: PX.bar_width(d.grab(), bar_pic, range(-300, 1200))[1] == width, 10.0, 0.1):
+        if width and not ctx.wait(lambda: pictures.bar_width(d.grab(), bar_pic, range(-300, 1200))[1] == width,
+                                  10.0, 0.1):
             break
     boxes = ctx.wait(lambda: box_windows(ctx), 10.0)
     r.check("a missing coin picture opens an error box titled kladivo when the enemy dies", len(boxes or []) == 1,
@@ -80,10 +81,12 @@ def case_missing_coin_picture(ctx):
 
 def case_missing_sound(ctx):
     r, d = ctx.r, ctx.display
-    choose = "seed %d\nwait 1200\nmove %d %d\nclick %d %d\nwait 100\n" % (SEED_LANDING_SOUND, *ctx.level_click[1], *ctx.level_click[1])
+    choose = "seed %d\nwait 1200\nmove %d %d\nclick %d %d\nwait 100\n" % (
+        SEED_LANDING_SOUND, *ctx.level_click[1], *ctx.level_click[1])
     start = dump_after(ctx, choose)
     k, w = start["sprites"]["Kladivo"], start["sprites"]["murik"]
-    r.check("(the layout lets the hammer's landing sound)", k["Left"] >= w["Left"] + w["Width"] or k["Left"] + k["Width"] <= w["Left"])
+    r.check("(the layout lets the hammer's landing sound)",
+            k["Left"] >= w["Left"] + w["Width"] or k["Left"] + k["Width"] <= w["Left"])
     landing = "Game Sound Effects/Cave/cencul-down.mp3"
     folder = copy_files(ctx.files, os.path.join(ctx.work, "no-landing-sound"), remove=[landing])
     game, window = ctx.start("no-landing-sound", folder=folder, seed=SEED_LANDING_SOUND)

@@ -3,7 +3,7 @@
 # (kept gzipped, and played as they are): the files the session's header marks as missing
 # ("file - NAME") are left out, so a session recorded with a file taken away plays back on the
 # same files.
-# Usage: tests/sessions/play.sh KLADIVO_REPLAY SESSION[.gz] GAME_DIR
+# Usage: tests/recorded_sessions/play.sh KLADIVO_REPLAY SESSION[.gz] GAME_DIR
 set -eu
 replay=$1 session=$2 game=$3
 case $session in /*) ;; *) session=$(pwd)/$session ;; esac

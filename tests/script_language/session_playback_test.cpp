@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "session/recorded_play.h"
+#include "script_language/recorded_play.h"
 #include "session/state_fields.h"
 #include "toolkit/virtual_keys.h"
 

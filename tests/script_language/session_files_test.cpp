@@ -17,7 +17,7 @@
 
 #include "platform/sdl/session_files.h"
 #include "session/line_reader.h"
-#include "session/recorded_play.h"
+#include "script_language/recorded_play.h"
 
 namespace kl::test {
 namespace {

@@ -3,13 +3,13 @@ pointer and sounds, the level chosen, the wall, the shots and the enemy's health
 screen 3, the counter, and the end picture. The game's sound output is recorded throughout."""
 import os
 
-import pictures as PX
-import plan as P
-import sound
-from player import Player
-from watching import (OFF_MAP_POINT, ONSET_BUDGET_S, SOUND_WAIT_S, check_hammer_band, dump_after, read_counter,
-                      wait_cursor, wait_quiet, wait_sound)
-from xdisplay import WINDOW_X, WINDOW_Y
+from harness import pictures
+from harness.plan import Plan, play_level
+from harness import sound
+from harness.player import Player
+from harness.watching import (OFF_MAP_POINT, ONSET_BUDGET_S, SOUND_WAIT_S, check_hammer_band, dump_after,
+                              read_counter, wait_cursor, wait_quiet, wait_sound)
+from harness.xdisplay import WINDOW_X, WINDOW_Y
 
 SEED_LEVEL_1 = 263  # wall first on every screen; the coin on screen 3 lies on the way
 SHOT_REFERENCE_FRAMES = 16384 + 2048
@@ -41,7 +41,7 @@ class LevelOne:
         r.check("window title is Form1", d.title(self.window) == "Form1", d.title(self.window))
         geo = d.geometry(self.window)
         r.check("window client area is 1201 x 581 at 268, 128",
-                geo == (WINDOW_X, WINDOW_Y, PX.CLIENT_W, PX.CLIENT_H), str(geo))
+                geo == (WINDOW_X, WINDOW_Y, pictures.CLIENT_W, pictures.CLIENT_H), str(geo))
         start = dump_after(ctx, "wait 1200\n")
         ok, detail = ctx.scene_matches(start, skip_moving=False, limit=0.005)
         r.check("the map picture covers the window at start", ok, detail, ctx.last_frame)
@@ -88,7 +88,7 @@ class LevelOne:
         d.move(*ctx.level_click[1])
         d.click()
         head = "wait 1200\nmove %d %d\nkey 32\nwait 900\n" % OFF_MAP_POINT
-        self.plan = P.Plan(ctx.replay, SEED_LEVEL_1, 1, ctx.level_click[1], head)
+        self.plan = Plan(ctx.replay, SEED_LEVEL_1, 1, ctx.level_click[1], head)
         ok, detail = ctx.wait_scene(self.plan.start)
         r.check("choosing level 1 shows its first screen as laid out", ok, detail, ctx.last_frame)
         onset, music = wait_sound(ctx, audio, at_click, sound.RATE)
@@ -101,7 +101,7 @@ class LevelOne:
             flush=True)
         ctx.screenshot(self.window, "level-1.png")
 
-        P.play_level(self.plan, shots_on_screen=(1, 3))
+        play_level(self.plan, shots_on_screen=(1, 3))
         check_hammer_band(ctx, self.plan, 1)
         self.player = Player(d, ctx.pictures, ctx.wait, r.check)
         self.enemy_pic = ctx.pictures[self.plan.start["sprites"]["ImageEnemy"]["Picture"]]
@@ -152,7 +152,7 @@ class LevelOne:
         dump = plan.states[third_shots[-1]]
         frame = d.grab()
         # The enemy may have walked in from where it stood on screen 2, so the coin can lie anywhere.
-        self.coin_left, coin_share = PX.find_sprite_left(frame, self.coin_pic, 280, range(-280, 1200))
+        self.coin_left, coin_share = pictures.find_sprite_left(frame, self.coin_pic, 280, range(-280, 1200))
         r.check("the enemy killed on screen 3 leaves the coin", coin_share > 0.9,
                 "best %.2f at %s" % (coin_share, self.coin_left))
         _, share = self.enemy_share(dump, frame)
@@ -166,7 +166,7 @@ class LevelOne:
         frame = d.grab()
         caption, score = read_counter(ctx, dump, frame)
         r.check("picking up the coin makes the counter read x 1", caption == "x 1", "read %s (%.2f)" % (caption, score))
-        _, share = PX.find_sprite_left(frame, self.coin_pic, 280, [self.coin_left]) \
+        _, share = pictures.find_sprite_left(frame, self.coin_pic, 280, [self.coin_left]) \
             if self.coin_left is not None else (None, 0)
         r.check("the picked-up coin is gone", share < 0.5, "%.2f" % share)
         player.play(plan)
@@ -186,10 +186,10 @@ class LevelOne:
         e = dump["sprites"]["ImageEnemy"]
         base = dump["GameState"]["EnemyBaseX"]
         lefts = range(min(base, e["Left"]) - 5, max(base, e["Left"]) + 120)
-        return PX.find_sprite_left(frame, self.enemy_pic, e["Top"], lefts)
+        return pictures.find_sprite_left(frame, self.enemy_pic, e["Top"], lefts)
 
     def bar(self, frame=None):
-        return PX.bar_width(frame or self.d.grab(), self.bar_pic, range(-300, 1200))[1]
+        return pictures.bar_width(frame or self.d.grab(), self.bar_pic, range(-300, 1200))[1]
 
     def shot_hit(self, i):
         """Waits until the health bar is shorter than before the shot (or gone)."""

@@ -3,12 +3,13 @@
 # level 3, the missing hammer-landing sound's error box (opened and closed), levels 2, 4 and 5, and
 # level 2 beside two busy processes, each in the real window under Xvfb with --record, and the
 # sessions replace the ones here. For a change that is meant to alter what the game does; commit
-# the new files with it. About 15 minutes.
-# Usage: tests/sessions/record.sh BUILD_DIR
+# the new files with it. About 8 minutes. level1-format1.session.gz is not recorded again: written
+# in the session format before today's, it is the test that old sessions still play back.
+# Usage: tests/recorded_sessions/record.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ $# -ne 1 ]]; then
-  echo "usage: tests/sessions/record.sh BUILD_DIR" >&2
+  echo "usage: tests/recorded_sessions/record.sh BUILD_DIR" >&2
   exit 2
 fi
 kept=$(mktemp -d "${TMPDIR:-/tmp}/kladivo-sessions.XXXXXX")

@@ -8,7 +8,7 @@ import signal
 import subprocess
 import time
 
-from xdisplay import poll, run
+from harness.xdisplay import run
 
 PREFIX = "/usr"
 ICON_SIZES = (48, 64, 128, 256)
@@ -87,8 +87,9 @@ def case_installed_game(ctx):
             "only installed: %s; only built: %s" % (sorted(installed - built)[:5], sorted(built - installed)[:5]))
     named = text_files_naming(tree, os.path.realpath(ctx.build))
     rpath = run(["readelf", "-d", os.path.join(tree, "libexec/kladivo/kladivo")]).stdout
+    run_path = [line for line in rpath.splitlines() if "PATH" in line]
     r.check("nothing installed names the build folder (texts, or the program's run path)",
-            not named and "PATH" not in rpath, "%s %s" % (named, [l for l in rpath.splitlines() if "PATH" in l]))
+            not named and "PATH" not in rpath, "%s %s" % (named, run_path))
 
     # Moved away from where it was installed, and started from a folder that has nothing of the game.
     moved = os.path.join(ctx.work, "moved", "games")
@@ -105,7 +106,8 @@ def case_installed_game(ctx):
     wrong = run([launcher, "--windowed"], cwd=elsewhere)
     r.check("any other argument is named, then the usage line, on standard error, and exits 2",
             wrong.returncode == 2 and wrong.stderr.count("\n") == 2 and "usage: kladivo" in wrong.stderr
-            and '"--windowed"' in wrong.stderr and not wrong.stdout, repr((wrong.returncode, wrong.stdout, wrong.stderr)))
+            and '"--windowed"' in wrong.stderr and not wrong.stdout,
+            repr((wrong.returncode, wrong.stdout, wrong.stderr)))
 
     # The start itself checks that the map shows.
     game, window = ctx.start("installed", folder=elsewhere, binary=launcher)
@@ -203,6 +205,3 @@ def case_refused_start_is_a_failure(ctx):
     r.check("a refused start fails at once with the game's message", raised and seconds < 10 and len(failed) == 1
             and "status 1" in failed[0] and "graphical session" in failed[0],
             "after %.1f s, raised %s, failures: %s" % (seconds, raised, [f[:300] for f in failed]))
-
-
-CASES = [case_installed_game, case_no_display, case_refused_start_is_a_failure]

@@ -11,10 +11,10 @@ import subprocess
 import time
 import zlib
 
-import install
-from xdisplay import poll, run
+from cases import install
+from harness.xdisplay import poll, run
 
-REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 START_BUDGET_S = 1.0
 
 
@@ -88,7 +88,7 @@ def game_lines(err):
     return [line for line in err.splitlines() if not line.startswith("kladivo: ")]
 
 
-def case_quiet_start(ctx):
+def quiet_start(ctx):
     r = ctx.r
     game = os.path.join(ctx.build, "kladivo")
     # No display and no XDG_RUNTIME_DIR, and no sound driver chosen: the game's one line only.
@@ -129,7 +129,7 @@ def case_quiet_start(ctx):
                 and not done.stderr, repr((done.stdout, done.stderr)))
 
 
-def case_session_paths(ctx):
+def session_paths(ctx):
     """The installed launcher, started from a folder of the player's: --record and --play with a
     relative path write and read there; the data folder stays as installed."""
     r = ctx.r
@@ -176,7 +176,7 @@ def case_session_paths(ctx):
             and not os.path.exists(os.path.join(ctx.files, "x.session")), repr((done.returncode, done.stderr)))
 
 
-def case_recording_faults(ctx):
+def recording_faults(ctx):
     r = ctx.r
     # A write that fails is said once, at once, and the game plays on.
     g = Started(ctx, "record-full", ["--record", "/dev/full"])
@@ -211,7 +211,7 @@ def case_recording_faults(ctx):
                 "status %s, last line %r: %s" % (status, lines[-1:], detail))
 
 
-def case_compressed_sessions(ctx):
+def compressed_sessions(ctx):
     r = ctx.r
     path = os.path.join(ctx.work, "compressed.session.gz")
     g = Started(ctx, "record-gz", ["--record", path])
@@ -223,7 +223,7 @@ def case_compressed_sessions(ctx):
     r.check("--record NAME.gz writes a gzip-compressed session that kladivo-replay plays in step",
             ticking and status == 0 and magic == b"\x1f\x8b" and ok, "status %s: %s" % (status, detail))
     # A session the project keeps, gzipped, played in the window on the files it was recorded with.
-    kept = os.path.join(REPO, "tests", "sessions", "no-landing-sound.session.gz")
+    kept = os.path.join(REPO, "tests", "recorded_sessions", "no-landing-sound.session.gz")
     missing = [line[len("file - "):] for line in session_lines(kept) if line.startswith("file - ")]
     folder = os.path.join(ctx.work, "kept-session-files")
     shutil.rmtree(folder, ignore_errors=True)
@@ -249,4 +249,6 @@ def case_compressed_sessions(ctx):
             in done.stderr, repr((done.returncode, done.stderr)))
 
 
-CASES = [case_quiet_start, case_session_paths, case_recording_faults, case_compressed_sessions]
+def case_player_start_and_sessions(ctx):
+    for part in (quiet_start, session_paths, recording_faults, compressed_sessions):
+        part(ctx)
