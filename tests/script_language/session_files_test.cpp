@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/sdl/session_files.h"
-#include "session/line_reader.h"
 #include "script_language/recorded_play.h"
+#include "session/line_reader.h"
 
 namespace kl::test {
 namespace {
