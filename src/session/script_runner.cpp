@@ -384,8 +384,8 @@ void ScriptRunner::Diverged(const std::string& what) {
 std::string ScriptRunner::DivergedAfterLastCheck() const {
   if (firstDivergence_.empty()) return "";
   std::string m =
-      "out of step after the last checkpoint (of " + std::to_string(lastCheckAt_) +
-      " ms): the recording goes on with events that do not fit\n  first event that did not fit: " + firstDivergence_;
+      "out of step after the last checkpoint (of " + std::to_string(lastCheckAt_) + " ms; " + Where() +
+      "): the recording goes on with events that do not fit\n  first event that did not fit: " + firstDivergence_;
   if (!inputBeforeDivergence_.empty()) m += "\n  the last input before it: " + inputBeforeDivergence_;
   return m;
 }

@@ -163,6 +163,7 @@ TEST(SessionPlayback, EventsAfterTheLastCheckpointAreCompared) {
   ReplayResult c = Replay(Join(cut));
   EXPECT_EQ(c.status, 1) << c.err;
   EXPECT_NE(c.err.find("out of step after the last checkpoint"), std::string::npos) << c.err;
+  EXPECT_NE(c.err.find("; session line " + std::to_string(cut.size())), std::string::npos) << c.err;
   EXPECT_NE(c.err.find("KladivoTimer ticked, here it is due at"), std::string::npos) << c.err;
 
   std::vector<std::string> noFinal = WithAnUnfitTickAfter(lines, lastCheck);
