@@ -8,7 +8,7 @@
 # the release build it needs), for a quick loop:
 #   unit      the unit and replay tests (ctest in build/)
 #   sanitize  the same tests compiled by clang under the sanitizers, in build-sanitize/
-#   fuzz      each fuzz target (the picture decoders and the session reader) for 20 s
+#   fuzz      each fuzz target (pictures, sessions, sounds, file reads) for 20 s
 #   e2e       the end-to-end suite on the real game in a virtual display
 #   bench     the benchmark in its short check mode
 #   package   the Debian packages built, checked by lintian and started from their menu entry,
@@ -117,7 +117,7 @@ stage_sanitize() {
   (cd build-sanitize && ctest --output-on-failure -j"$jobs")
 }
 stage_fuzz() {
-  phase "Fuzzing the picture decoders and the session reader, 20 s a target"
+  phase "Fuzzing the picture decoders, the session reader, the sound check and the file reads, 20 s a target"
   scripts/fuzz.sh 20
 }
 stage_e2e() {

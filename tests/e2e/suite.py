@@ -27,6 +27,7 @@ CASES = [
     Case(2, "gallery.case_gallery"),
     Case(2, "error_boxes.case_missing_coin_picture"),
     Case(2, "error_boxes.case_missing_sound"),
+    Case(2, "error_boxes.case_sound_that_is_a_fifo"),
     Case(3, "screens.case_large_screen"),
     Case(3, "wayland.case_wayland"),
     Case(3, "install.case_installed_game"),

@@ -1,5 +1,6 @@
-"""Error boxes for real: a copy of the game's files folder with a file missing, the box that
-the failure opens over the running game, the game ticking on behind it, and closing it."""
+"""Error boxes for real: a copy of the game's files folder with a file missing (or a FIFO in its
+place), the box that the failure opens over the running game, the game ticking on behind it, and
+closing it."""
 import os
 import time
 
@@ -128,4 +129,38 @@ def case_missing_sound(ctx):
     d.keys(["d"])
     ok, detail = ctx.wait_scene(after)
     r.check("after the box the game goes on: a step right moves the character", ok, detail, ctx.last_frame)
+    game.stop()
+
+
+def case_sound_that_is_a_fifo(ctx):
+    """A game file that is a FIFO with no writer is refused at once: opening it would hold the
+    game until some writer came."""
+    r, d = ctx.r, ctx.display
+    choose = "seed %d\nwait 1200\nmove %d %d\nclick %d %d\nwait 100\n" % (
+        SEED_LANDING_SOUND, *ctx.level_click[1], *ctx.level_click[1])
+    start = dump_after(ctx, choose)
+    landing = "Game Sound Effects/Cave/cencul-down.mp3"
+    folder = copy_files(ctx.files, os.path.join(ctx.work, "fifo-landing-sound"), remove=[landing])
+    os.mkfifo(os.path.join(folder, landing))
+    game, window = ctx.start("fifo-landing-sound", folder=folder, seed=SEED_LANDING_SOUND)
+    d.move(*ctx.level_click[1])
+    time.sleep(0.2)
+    d.click()
+    boxes = ctx.wait(lambda: box_windows(ctx), 10.0)
+    r.check("a landing sound that is a FIFO opens an error box when the hammer lands", len(boxes or []) == 1,
+            str(boxes))
+    if not boxes:
+        game.stop()
+        return
+    err = game.stderr()
+    r.check("the error says the sound is not a regular file",
+            "cencul-down.mp3" in err and "Is not a regular file" in err, err[-200:])
+    tops = hammer_watch(ctx, start)
+    r.check("the game is not held: the hammer falls behind the box", tops[0][0] != tops[1][0]
+            and min(tops[0][1], tops[1][1]) > 0.5, str(tops))
+
+    def refusals():
+        return [line for line in game.stderr().splitlines() if "Is not a regular file" in line]
+    r.check("the next landing is refused again at once", ctx.wait(lambda: len(refusals()) >= 2, 15.0, 0.1),
+            str(refusals()[:3]))
     game.stop()
