@@ -71,7 +71,7 @@ x11_failed=0
 if [[ -z "${E2E_ONLY:-}" && -e "$build/kladivo_platform_tests" ]]; then
   echo "== the platform layer on a real X server"
   if ! cmake --build "$build" --target kladivo_platform_tests -j2 >/dev/null ||
-    ! SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/kladivo_platform_tests" --gtest_filter='X11*' \
+    ! SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/kladivo_platform_tests" --gtest_filter='X11*:PadLoop*' \
       --gtest_brief=1; then
     echo "e2e: the platform layer's X11 tests failed" >&2
     x11_failed=1

@@ -33,6 +33,8 @@ CASES = [
     Case(3, "install.case_installed_game"),
     Case(3, "install.case_no_display"),
     Case(3, "install.case_refused_start_is_a_failure"),
+    Case(3, "gamepad.case_level_1_from_a_pad"),
+    Case(3, "gamepad.case_pad_repeat_and_hot_plug"),
     Case(0, "sessions.case_levels_for_sessions"),
 ]
 LANES = sorted({c.lane for c in CASES} - {0})

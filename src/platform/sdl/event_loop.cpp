@@ -57,6 +57,14 @@ void EventLoop::Run() {
       game_.RunDueTimers(now);
       dirty_ = true;
     }
+    // The controllers' held Left or Right repeats, at the desktop's pace. The game's clock is
+    // brought to now first, so that the repeat is the game's at its own time.
+    if (pads_) {
+      if (const auto due = pads_->NextDue(); due && *due <= now) {
+        if (!playback_) game_.RunDueTimers(now);
+        Apply(pads_->Due(now, PadSceneNow()));
+      }
+    }
     // 4. A new frame if anything may have moved, at most one per refresh of the display: the
     //    ticks in between still run, each at its own time, and the frame shows where they led.
     const auto wall = Clock::now();
@@ -69,6 +77,9 @@ void EventLoop::Run() {
     Clock::time_point wake = lastShownAt_ + std::chrono::milliseconds(kRefreshMs);
     if (const auto next = playback_ ? playback_->NextAt() : game_.NextWake(kTickSlackMs))
       wake = std::min(wake, clock_.At(*next));
+    if (pads_) {
+      if (const auto due = pads_->NextDue()) wake = std::min(wake, clock_.At(*due));
+    }
     if (dirty_ || exposed_) wake = std::min(wake, nextFrameAt_);
     if (!frameSettled_) wake = std::min(wake, Clock::now() + std::chrono::milliseconds(10));
     WaitUntil(wake);
@@ -102,6 +113,13 @@ void EventLoop::Handle(const SDL_Event& e) {
     quit_ = true;
     return;
   }
+  if (padDriver_ && padDriver_->Handle(e)) return;
+  if (pads_ && SdlGamepads::Takes(e)) {
+    std::vector<PadAction> actions;
+    pads_->Handle(e, clock_.Now(), PadSceneNow(), actions);
+    Apply(actions);
+    return;
+  }
   if (box_.HandleEvent(e)) return;
   switch (e.type) {
     case SDL_KEYDOWN:
@@ -119,6 +137,12 @@ void EventLoop::Handle(const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION: {
       if (e.motion.windowID != window_.Id()) break;
+      // The system pointer arriving where a controller put it: the game had that move already.
+      if (warpedTo_) {
+        const bool ours = *warpedTo_ == std::pair{e.motion.x, e.motion.y};
+        warpedTo_.reset();
+        if (ours) break;
+      }
       // The game sees every point as on the scene at scale 1.
       const SceneView view = window_.View();
       pointerInside_ = true;
@@ -218,6 +242,56 @@ void EventLoop::Repaint() {
 void EventLoop::ToggleFullscreen() {
   window_.ToggleFullscreen();
   exposed_ = true;
+}
+
+PadScene EventLoop::PadSceneNow() {
+  PadScene scene;
+  scene.boxOpen = box_.IsOpen();
+  if (!scene.boxOpen) scene.places = game_.OpenMapPlaces();
+  if (pointerInside_) scene.pointer = std::pair{pointerX_, pointerY_};
+  return scene;
+}
+
+void EventLoop::Apply(const std::vector<PadAction>& actions) {
+  for (const PadAction& a : actions) {
+    switch (a.kind) {
+      case PadAction::Kind::Fullscreen:
+        ToggleFullscreen();
+        break;
+      case PadAction::Kind::BoxOk:
+        box_.Confirm();
+        break;
+      case PadAction::Kind::Key:
+        if (playback_) break;
+        game_.KeyDown(a.key);
+        dirty_ = true;
+        break;
+      case PadAction::Kind::PointerTo:
+        PointTo(a.x, a.y);
+        break;
+      case PadAction::Kind::Click:
+        if (playback_) break;
+        game_.MousePress(a.x, a.y, true);
+        game_.MouseRelease(a.x, a.y, true);
+        dirty_ = true;
+        break;
+    }
+  }
+}
+
+void EventLoop::PointTo(int32_t x, int32_t y) {
+  if (playback_) return;
+  const SceneView view = window_.View();
+  // The middle of the scene's pixel, in the window's units.
+  const int wx = static_cast<int>((int64_t{x} * view.scale + view.scale / 2 + view.left) / view.density);
+  const int wy = static_cast<int>((int64_t{y} * view.scale + view.scale / 2 + view.top) / view.density);
+  pointerInside_ = true;
+  pointerX_ = x;
+  pointerY_ = y;
+  game_.MouseMove(x, y);
+  dirty_ = true;
+  warpedTo_ = std::pair{wx, wy};
+  SDL_WarpMouseInWindow(window_.window(), wx, wy);
 }
 
 void EventLoop::UpdateCursor() {

@@ -5,12 +5,16 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/game.h"
 #include "platform/common/frame_stats.h"
 #include "platform/common/scene_snapshot.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_message_box.h"
+#include "platform/sdl/sdl_virtual_pads.h"
 #include "platform/sdl/sdl_window.h"
 #include "session/script_runner.h"
 
@@ -49,6 +53,13 @@ class EventLoop {
   // Delivers the lines of a recorded session at their times instead of the player's keys and
   // mouse and the game's own ticks (kladivo --play); the loop ends with the session.
   void Play(ScriptRunner* session) { playback_ = session; }
+  // Takes the game controllers' events: their keys and clicks go to the game as the keyboard's
+  // and the mouse's do (and into the session being recorded), Start is the fullscreen switch.
+  // `driver`, in tests, moves virtual controllers by a script's lines (KLADIVO_TEST_PAD).
+  void Pads(SdlGamepads* pads, VirtualPads* driver = nullptr) {
+    pads_ = pads;
+    padDriver_ = driver;
+  }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -58,6 +69,12 @@ class EventLoop {
   void UpdateCursor();
   // F11 or Alt+Enter: the window's own keys, which the game never sees.
   void ToggleFullscreen();
+  // What the controllers act on now: the box, the map's open places, the pointer.
+  PadScene PadSceneNow();
+  void Apply(const std::vector<PadAction>& actions);
+  // The pointer to a point of the scene: the game is given the move at once, and the system's
+  // pointer follows, so that the hand shows there as under a mouse.
+  void PointTo(int32_t x, int32_t y);
   // The session's lines due by `now`; false once the session is over.
   bool PlayDueLines(int64_t now);
   // Waits until `wake` or the next event, reading the display's events into SDL's queue.
@@ -79,6 +96,10 @@ class EventLoop {
   Clock::time_point nextFrameAt_{}, lastShownAt_{};
   bool frameSettled_ = false;
   ScriptRunner* playback_ = nullptr;
+  SdlGamepads* pads_ = nullptr;
+  VirtualPads* padDriver_ = nullptr;
+  // The window point the system pointer was sent to for a controller: the game had that move.
+  std::optional<std::pair<int32_t, int32_t>> warpedTo_;
   uint32_t outerSizeSets_;  // the game's outer-size requests the window has followed
   FrameStats stats_;
   bool measure_ = false;

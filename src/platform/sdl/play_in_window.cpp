@@ -3,21 +3,28 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/game.h"
 #include "platform/common/frame_stats.h"
+#include "platform/os/desktop_key_repeat.h"
 #include "platform/os/signals.h"
 #include "platform/os/sound_library_noise.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_video_start.h"
+#include "platform/sdl/sdl_virtual_pads.h"
 #include "platform/sdl/sdl_window.h"
 #include "session/script_runner.h"
 #include "session/session_recorder.h"
@@ -39,6 +46,21 @@ void ApplyTestSeed(Game& game) {
     return;
   }
   game.FixSeed(static_cast<uint32_t>(n));
+}
+
+// KLADIVO_TEST_PAD=FILE: virtual controllers, moved by FILE's lines (for tests only).
+std::unique_ptr<VirtualPads> StartTestPads() {
+  const char* path = std::getenv("KLADIVO_TEST_PAD");
+  if (!path || !*path) return nullptr;
+  // The test's window may have no focus: its controllers' events count all the same.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  auto open = [file = std::string(path)]() -> std::unique_ptr<std::istream> {
+    auto in = std::make_unique<std::ifstream>(file);
+    if (*in) return in;
+    std::cerr << "kladivo: KLADIVO_TEST_PAD: cannot read " << file << ": " << std::strerror(errno) << std::endl;
+    return nullptr;
+  };
+  return std::make_unique<VirtualPads>(open, std::cerr);
 }
 
 // The window's frame around the standard client area the game was designed in.
@@ -78,6 +100,14 @@ int PlayGame(Game& game, GameWindow& window, SdlMessageBoxes& boxes, const LoopC
   const bool stats = std::getenv("KLADIVO_FRAME_STATS") != nullptr;
   loop.Measure(stats);
   if (playback) loop.Play(&*playback);
+  // Game controllers, a held one repeating at the desktop's key-repeat pace.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  KeyRepeat repeat;
+  if (const auto desktop = DesktopKeyRepeat(driver ? driver : ""))
+    repeat = {desktop->delayMs, desktop->count, desktop->spanMs};
+  SdlGamepads pads(repeat, std::cerr);
+  const std::unique_ptr<VirtualPads> testPads = StartTestPads();
+  if (pads.Start()) loop.Pads(&pads, testPads.get());
   // Closing the window, SIGINT, SIGTERM, SIGHUP and SIGQUIT all end the loop.
   loop.Run();
   int status = 0;

@@ -43,6 +43,11 @@ class SdlMessageBoxes : public MessageBoxes {
   // is released, so none of its auto-repeats reaches the game after the box has closed.
   bool HandleEvent(const SDL_Event& e);
 
+  // The box's OK, given otherwise than on the box (a controller's button): it closes as OK does.
+  void Confirm() {
+    if (window_) Close();
+  }
+
   // Where the OK button lies in the box's client area.
   SDL_Rect OkButton() const { return button_; }
 
