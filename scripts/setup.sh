@@ -26,9 +26,10 @@ done
 
 # The game: compiler and build tools, SDL2 with its mixer and fonts, libjpeg (pictures), libmpg123
 # (the sound check), libmp3lame and libpng (the generator's sounds and icons), fontconfig with
-# DejaVu Sans (the text), Xlib (the X error filter and the desktop's scale resources).
+# DejaVu Sans (the text), Xlib (the X error filter and the desktop's scale resources), zlib
+# (sessions kept gzip-compressed).
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libjpeg62-turbo-dev
-  libmpg123-dev libmp3lame-dev libpng-dev libfontconfig-dev fonts-dejavu-core libx11-dev)
+  libmpg123-dev libmp3lame-dev libpng-dev libfontconfig-dev fonts-dejavu-core libx11-dev zlib1g-dev)
 if ((tests)); then
   # The unit and replay tests, the end-to-end suite (with openbox, a window manager that can make
   # a window fullscreen, and sway with grim for the Wayland run, whose input tool needs the
@@ -98,5 +99,7 @@ if ((tests)); then
 else
   # Leaves the tests as the build folder has them: off in a fresh clone, on after ./test.sh.
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
-  cmake --build build -j"$jobs" --target kladivo game_files
+  # Only what is built shows: a start with nothing to build (./play.sh) prints nothing.
+  cmake --build build -j"$jobs" --target kladivo game_files |
+    { grep -v -E '^\[ *[0-9]+%\] Built target |^(Consolidate compiler generated dependencies|Scanning dependencies) of target ' || true; }
 fi

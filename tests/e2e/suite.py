@@ -22,6 +22,7 @@ from harness.recordings import check_recordings
 Case = collections.namedtuple("Case", "lane name")
 CASES = [
     Case(1, "level_1.case_map_and_level_1"),
+    Case(1, "player_sessions.case_player_start_and_sessions"),
     Case(2, "level_3.case_level_3"),
     Case(2, "gallery.case_gallery"),
     Case(2, "error_boxes.case_missing_coin_picture"),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "script_language/recorded_play.h"
+#include "session/line_reader.h"
 
 namespace kl::test {
 namespace {
@@ -101,6 +102,38 @@ TEST(DamagedSessions, EachKindIsNamedWithItsLine) {
        [](auto& d) { return LineOf(d, "OnTheWall"); }},
       {"a timer that is none", [](std::string s) { return Replace(s, " tick ", " tick Cas "); }, 2, "not a timer: Cas",
        [](auto& d) { return LineOf(d, "Cas"); }},
+      // What a session may ask of the game in one line, and at one time, is bounded.
+      {"a timer twice at one time",
+       [](std::string s) { return Replace(s, " EnemyTimer\n", " EnemyTimer EnemyTimer\n"); }, 2,
+       "EnemyTimer ticks twice at", [](auto& d) { return LineOf(d, "EnemyTimer EnemyTimer"); }},
+      {"too many lines at one time",
+       [](std::string s) {
+         std::string moves;
+         for (int i = 0; i < 100'001; ++i) moves += "@0 move 1 1\n";
+         return Replace(s, "\n@0 ", "\n" + moves + "@0 ");
+       },
+       2, "more than 100000 lines at 0 ms", nullptr},
+      {"too much text at one time",
+       [](std::string s) {
+         const size_t at = s.find("\n@0 check ") + 1;
+         const std::string check = s.substr(at, s.find('\n', at) + 1 - at);
+         std::string checks;
+         while (checks.size() < (4u << 20) + check.size()) checks += check;
+         return s.substr(0, at) + checks + s.substr(at);
+       },
+       2, "more than 4 MiB of lines at 0 ms", nullptr},
+      {"a value named twice in a checkpoint",
+       [](std::string s) { return Replace(s, " GameState.OnWall=", " GameState.OnWall=0 GameState.OnWall="); }, 2,
+       "a checkpoint names GameState.OnWall twice", [](auto& d) { return LineOf(d, "OnWall=0 GameState.OnWall"); }},
+      // The recorder writes the whole state just before the end: without it, what came after the
+      // last checkpoint would go unchecked.
+      {"the end without the final state",
+       [](std::string s) {
+         const size_t end = s.rfind("\n@") + 1, check = s.rfind("\n@", end - 2) + 1;
+         return s.substr(0, check) + s.substr(end);
+       },
+       2, "the session's end comes without the checkpoint of its final state",
+       [](auto& d) { return static_cast<int>(std::count(d.begin(), d.end(), '\n')); }},
   };
   ASSERT_EQ(Replay(ShortSession()).status, 0);
   for (const SessionDamage& c : cases) {
@@ -115,6 +148,35 @@ TEST(DamagedSessions, EachKindIsNamedWithItsLine) {
       EXPECT_TRUE(r.err.find(line + ":") != std::string::npos || r.err.find(line + ")") != std::string::npos) << r.err;
     }
   }
+}
+
+// An endless run of comment lines: a file past the most a session holds stops at that bound,
+// read a line at a time, whatever its source (a pipe, compressed data) says of its size.
+class EndlessComments : public std::streambuf {
+ public:
+  EndlessComments() {
+    line_.assign(1000, '#');
+    line_.back() = '\n';
+  }
+
+ protected:
+  int_type underflow() override {
+    setg(line_.data(), line_.data(), line_.data() + line_.size());
+    return traits_type::to_int_type(line_[0]);
+  }
+
+ private:
+  std::string line_;
+};
+
+TEST(DamagedSessions, AFileStopsAtTheMostASessionHolds) {
+  EndlessComments endless;
+  std::istream in(&endless);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunReplay(in, out, err, "kladivo-replay", GameFiles()), 2);
+  const int64_t lines = LineReader::kMaxBytes / 1000 + 1;
+  EXPECT_EQ(err.str(), "kladivo-replay: script line " + std::to_string(lines) +
+                           ": the file goes on past 64 MiB, the most a session or script may hold\n");
 }
 
 }  // namespace

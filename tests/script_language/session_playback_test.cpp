@@ -2,6 +2,7 @@
 // in step to the end, and out of step at the first checkpoint after a changed key.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,116 @@ TEST(SessionPlayback, AChangedKeyIsFoundAtTheFirstCheckpointAfterIt) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("out of step at the checkpoint of " + checkAt + " ms"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("sprites.Postava.Left: recorded "), std::string::npos) << r.err;
+}
+
+// The time a line names ("@1234 key 68" gives 1234).
+int64_t TimeOf(const std::string& line) { return std::stoll(line.substr(1, line.find(' ') - 1)); }
+
+// A click on level 2 where the recording clicked level 1: far more values differ than a short
+// list would show, and the report names each one.
+TEST(SessionPlayback, TheReportNamesEveryValueThatDiffers) {
+  RecordedPlay p;
+  std::string session = PlayLevelOne(p);
+  const HotArea &one = kHotAreas[0], &two = kHotAreas[1];
+  const std::string from = std::to_string((one.xFrom + one.xTo) / 2) + " " + std::to_string((one.yFrom + one.yTo) / 2);
+  const std::string to = std::to_string((two.xFrom + two.xTo) / 2) + " " + std::to_string((two.yFrom + two.yTo) / 2);
+  for (const char* what : {" move ", " press ", " release "}) {
+    const size_t at = session.find(what + from);
+    ASSERT_NE(at, std::string::npos) << what;
+    session.replace(at + std::strlen(what), from.size(), to);
+  }
+  ReplayResult r = Replay(session);
+  ASSERT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err.find(" more"), std::string::npos) << r.err;
+  int named = 0;
+  std::istringstream lines(r.err);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t recorded = line.find(": recorded "), played = line.find(", played ");
+    if (recorded == std::string::npos) continue;
+    ++named;
+    EXPECT_NE(line.substr(recorded + 11, played - recorded - 11), line.substr(played + 9)) << line;
+  }
+  EXPECT_GT(named, 12) << r.err;
+}
+
+// The last key before a checkpoint turned into another: the report names that line as the last
+// input before the divergence.
+TEST(SessionPlayback, TheReportNamesTheLastInputBeforeTheDivergence) {
+  RecordedPlay p;
+  std::vector<std::string> lines = Lines(PlayLevelOne(p));
+  size_t changed = 0;
+  int checks = 0;
+  for (size_t i = 0; i < lines.size() && !changed; ++i) {
+    if (lines[i].find(" check ") != std::string::npos && ++checks >= 6) {
+      for (size_t k = i; k > 0 && !changed; --k)
+        if (lines[k].ends_with(" key 68")) changed = k;
+      for (size_t k = changed + 1; k < i; ++k)  // no other input between it and the checkpoint
+        if (lines[k].find(" tick ") == std::string::npos) changed = 0;
+    }
+  }
+  ASSERT_NE(changed, 0u);
+  lines[changed].replace(lines[changed].size() - 2, 2, "65");
+  ReplayResult r = Replay(Join(lines));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the last input before it: at " + std::to_string(TimeOf(lines[changed])) + " ms (line " +
+                       std::to_string(changed + 1) + ") key 65"),
+            std::string::npos)
+      << r.err;
+}
+
+// A tick of KladivoTimer a millisecond after one it had: it is not due then.
+std::vector<std::string> WithAnUnfitTickAfter(std::vector<std::string> lines, size_t from) {
+  size_t tick = from;
+  while (lines[tick].find(" tick ") == std::string::npos || lines[tick].find("KladivoTimer") == std::string::npos)
+    ++tick;
+  const int64_t t = TimeOf(lines[tick]);
+  size_t next = tick + 1;
+  while (TimeOf(lines[next]) <= t) ++next;
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(next), "@" + std::to_string(t + 1) + " tick KladivoTimer");
+  return lines;
+}
+
+// What comes after the last checkpoint is compared too: a session cut short there, or one whose
+// end has no final state, is out of step when its events do not fit.
+TEST(SessionPlayback, EventsAfterTheLastCheckpointAreCompared) {
+  RecordedPlay p;
+  std::vector<std::string> lines = Lines(PlayLevelOne(p));
+  ASSERT_TRUE(lines.back().ends_with(" end"));
+  const size_t finalCheck = lines.size() - 2;
+  size_t lastCheck = finalCheck - 1;
+  while (lines[lastCheck].find(" check ") == std::string::npos) --lastCheck;
+
+  std::vector<std::string> cut = WithAnUnfitTickAfter(lines, lastCheck);
+  cut.resize(cut.size() - 2);  // no final state, no end
+  ReplayResult c = Replay(Join(cut));
+  EXPECT_EQ(c.status, 1) << c.err;
+  EXPECT_NE(c.err.find("out of step after the last checkpoint"), std::string::npos) << c.err;
+  EXPECT_NE(c.err.find("; session line " + std::to_string(cut.size())), std::string::npos) << c.err;
+  EXPECT_NE(c.err.find("KladivoTimer ticked, here it is due at"), std::string::npos) << c.err;
+
+  std::vector<std::string> noFinal = WithAnUnfitTickAfter(lines, lastCheck);
+  noFinal.erase(noFinal.end() - 2);  // the end, without the final state before it
+  ReplayResult e = Replay(Join(noFinal));
+  EXPECT_EQ(e.status, 1) << e.err;
+  EXPECT_NE(e.err.find("out of step after the last checkpoint"), std::string::npos) << e.err;
+}
+
+// A playback in a folder without the game's files says they are missing, not that they differ.
+TEST(SessionPlayback, FilesThatAreNotHereAreCalledMissing) {
+  RecordedPlay p;
+  p.Run(1500);
+  const std::string session = p.End();
+  ReplayResult none = Replay(session, MemoryFiles());
+  EXPECT_NE(none.err.find("none of the game's files is here: a playback reads them from the folder it runs in"),
+            std::string::npos)
+      << none.err;
+  EXPECT_EQ(none.err.find("differ"), std::string::npos) << none.err;
+
+  MemoryFiles some = GameFiles();
+  ASSERT_TRUE(some.Remove("map.jpg"));
+  ReplayResult one = Replay(session, some);
+  EXPECT_NE(one.err.find("the game's files are missing here: map.jpg\n"), std::string::npos) << one.err;
+  EXPECT_EQ(one.err.find("differ"), std::string::npos) << one.err;
 }
 
 // A level whose background is missing: the set-up's error box opens, stays open while the ticks

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "platform/common/command_line.h"
-#include "platform/common/session_files.h"
 #include "platform/os/page_memory.h"
 #include "platform/sdl/play_in_window.h"
 #include "platform/sdl/sdl_video_start.h"
+#include "platform/sdl/session_files.h"
 #include "toolkit/pixel_memory.h"
 
 int main(int argc, char** argv) {

@@ -16,6 +16,8 @@
 #include "app/game.h"
 #include "platform/common/frame_stats.h"
 #include "platform/os/desktop_key_repeat.h"
+#include "platform/os/signals.h"
+#include "platform/os/sound_library_noise.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_gamepad.h"
@@ -68,28 +70,26 @@ WindowShape DesignedShape(const WindowDesign& design) {
 }
 
 // The session to play back, read up to its header; none when it is not one (said, status 2).
-bool StartPlayback(Game& game, SessionFiles& sessions, const CommandLineAnswer& answer,
-                   std::optional<ScriptRunner>& playback) {
+bool StartPlayback(Game& game, SessionFiles& sessions, std::optional<ScriptRunner>& playback) {
   if (!sessions.Playing()) {
     ApplyTestSeed(game);
     return true;
   }
-  playback.emplace(game, sessions.playFrom);
-  if (playback->IsSession()) return true;
-  const bool bad = playback->Step() == ScriptRunner::Outcome::BadLine;
-  std::cerr << "kladivo: " << answer.playback << ": "
-            << (bad ? playback->message() : "not a session: its first line is no session header") << std::endl;
-  return false;
+  playback.emplace(game, *sessions.playFrom);
+  return ReadSessionStart(*playback, sessions.playPath, std::cerr);
 }
 
 // The game in the shown window until the window closes; the session's verdict as the status.
 int PlayGame(Game& game, GameWindow& window, SdlMessageBoxes& boxes, const LoopClock& clock,
              const CommandLineAnswer& answer, SessionFiles& sessions, const ScaleAsked& asked) {
   std::optional<ScriptRunner> playback;
-  if (!StartPlayback(game, sessions, answer, playback)) return 2;
+  if (!StartPlayback(game, sessions, playback)) return 2;
   game.Create();
   std::optional<SessionRecorder> recorder;
-  if (sessions.Recording()) recorder.emplace(game, sessions.recordTo);
+  if (sessions.Recording()) {
+    recorder.emplace(game, *sessions.recordTo);
+    TellWhenRecordingStops(*recorder, sessions.recordPath, std::cerr);
+  }
   window.ShowFitted();
   // On Wayland the output's scale is known once the window is shown: it is chosen now.
   if (VideoDriverIs("wayland")) window.FollowOutputScale(asked, DesignedShape(Game::DesignedWindow()));
@@ -108,15 +108,13 @@ int PlayGame(Game& game, GameWindow& window, SdlMessageBoxes& boxes, const LoopC
   SdlGamepads pads(repeat, std::cerr);
   const std::unique_ptr<VirtualPads> testPads = StartTestPads();
   if (pads.Start()) loop.Pads(&pads, testPads.get());
-  // Closing the window, SIGINT and SIGTERM all end the loop (SDL turns the signals into a quit).
+  // Closing the window, SIGINT, SIGTERM, SIGHUP and SIGQUIT all end the loop.
   loop.Run();
   int status = 0;
   if (recorder) {
     recorder->End();
-    if (!recorder->ok()) {
-      std::cerr << "kladivo: the session " << answer.record << " could not be written whole" << std::endl;
-      status = 1;
-    }
+    // A failed write was said as it happened.
+    if (!recorder->ok()) status = 1;
   }
   if (playback) status = TellVerdict(*playback, std::cerr, "kladivo: ");
   if (stats) PrintFrameStats(loop.Stats(), game.TimerStatistics(), std::cerr);
@@ -126,6 +124,8 @@ int PlayGame(Game& game, GameWindow& window, SdlMessageBoxes& boxes, const LoopC
 }  // namespace
 
 int PlayInWindow(const CommandLineAnswer& answer, SessionFiles& sessions, const char* program) {
+  HearEndingSignals();
+  QuietSoundLibrary();
   const WindowDesign design = Game::DesignedWindow();
   const ScaleAsked asked = GameWindow::DesktopScale(answer.scale);
   // On Wayland the output's scale is known only once the window is shown.

@@ -104,9 +104,10 @@ def case_installed_game(ctx):
             answer.returncode == 0 and answer.stdout == "kladivo %s\n" % version and not answer.stderr,
             repr((answer.returncode, answer.stdout, answer.stderr)))
     wrong = run([launcher, "--windowed"], cwd=elsewhere)
-    r.check("any other argument prints a one-line usage on standard error and exits 2",
-            wrong.returncode == 2 and wrong.stderr.count("\n") == 1 and "usage: kladivo" in wrong.stderr
-            and not wrong.stdout, repr((wrong.returncode, wrong.stdout, wrong.stderr)))
+    r.check("any other argument is named, then the usage line, on standard error, and exits 2",
+            wrong.returncode == 2 and wrong.stderr.count("\n") == 2 and "usage: kladivo" in wrong.stderr
+            and '"--windowed"' in wrong.stderr and not wrong.stdout,
+            repr((wrong.returncode, wrong.stdout, wrong.stderr)))
 
     # The start itself checks that the map shows.
     game, window = ctx.start("installed", folder=elsewhere, binary=launcher)
@@ -161,20 +162,12 @@ def case_no_display(ctx):
         r.check("%s: the game exits non-zero within %.0f s, naming the cause" % (what, NO_DISPLAY_BUDGET_S),
                 status not in (None, 0) and seconds < NO_DISPLAY_BUDGET_S and all(w in err for w in words)
                 and not left, "status %s after %.2f s, process left: %s, stderr: %s" % (status, seconds, left, err))
-    # Asked for by name, the offscreen driver still runs: tools and tests choose it on purpose.
-    proc = subprocess.Popen([game], cwd=ctx.files, env=no_display_env(SDL_VIDEODRIVER="offscreen"),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-    with open(ctx.pidfile, "a") as f:
-        f.write("%d\n" % proc.pid)
-    try:
-        proc.wait(1.5)
-    except subprocess.TimeoutExpired:
-        pass
-    r.check("SDL_VIDEODRIVER=offscreen, asked for by name, is honoured", proc.poll() is None,
-            "ended with %s" % proc.returncode)
-    if proc.poll() is None:
-        proc.terminate()
-        proc.wait(5)
+    # Asked for by name, a driver that shows no window is refused as a missing display is: the
+    # game would run unseen, with nothing to end it but a signal.
+    status, err, seconds, left = timed_start(ctx, game, no_display_env(SDL_VIDEODRIVER="offscreen"))
+    r.check("SDL_VIDEODRIVER=offscreen, asked for by name, is refused as no display",
+            status not in (None, 0) and seconds < NO_DISPLAY_BUDGET_S and "shows no window" in err and not left,
+            "status %s after %.2f s: %s" % (status, seconds, err))
 
 
 class Recorder:
