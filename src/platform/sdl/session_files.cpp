@@ -2,6 +2,8 @@
 #include "platform/sdl/session_files.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace kl {
 
@@ -20,13 +22,23 @@ bool SessionFiles::Open(const CommandLineAnswer& answer, std::ostream& err) {
   std::string problem;
   if (!answer.record.empty()) {
     recordPath = PlayerPath(answer.record, startFolder);
-    if (InWorkingFolder(recordPath))
+    const bool ours = InWorkingFolder(recordPath);
+    if (ours)
       problem = "that is the folder of the game's own files; name a file in another folder";
     else
       recordTo = CreateSessionFile(recordPath, problem);
-    if (!recordTo) {
+    std::error_code ignored;
+    if (!recordTo && (ours || std::filesystem::symlink_status(recordPath, ignored).type() !=
+                                  std::filesystem::file_type::not_found)) {
+      // Refused: something of the player's is there (or the game's own files), and stays as it was.
       err << "kladivo: cannot write the session " << recordPath << ": " << problem << std::endl;
       return false;
+    }
+    if (!recordTo) {
+      // The system would not make the file (a folder that is not there or not the player's):
+      // said with where and why, and the game still plays.
+      err << "kladivo: cannot write the session " << recordPath << ": " << problem
+          << "; the game plays without recording" << std::endl;
     }
   }
   if (!answer.playback.empty()) {

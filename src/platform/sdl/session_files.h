@@ -41,7 +41,9 @@ struct SessionFiles {
   std::unique_ptr<std::istream> playFrom;   // open with --play
 
   // Opens the files `answer` names; false, with the reason said on `err` in one line, when one
-  // cannot be had.
+  // cannot be had: a session to play that cannot be read, or a recording refused (a file of the
+  // player's already there, the game's own folder). A recording the system will not create (no
+  // such folder, no right to write there) is said, and the game plays without recording.
   bool Open(const CommandLineAnswer& answer, std::ostream& err);
   bool Recording() const { return recordTo != nullptr; }
   bool Playing() const { return playFrom != nullptr; }
