@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_audio.h"
+#include "toolkit/file_source.h"
 #include "toolkit/sound_channel.h"
 
 namespace {
