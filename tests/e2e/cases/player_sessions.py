@@ -107,9 +107,14 @@ def quiet_start(ctx):
                 and "SDL_VIDEODRIVER=%s shows no window" % driver in done.stderr and "graphical session" in done.stderr,
                 "status %s after %.2f s: %s" % (done.returncode, seconds, done.stderr))
     # A machine with no sound card (this one has none, unless /dev/snd says otherwise): the game's
-    # line, not the sound library's eight.
+    # line, not the sound library's eight. Nothing of the sound runs before the first sound (so
+    # that the map at start costs no mixing): Space on the map plays the shot, and the game says
+    # then that it plays silently.
     g = Started(ctx, "no-sound-card", [], env=player_env())
-    # The sound opens before the window: once the window's loop runs, the start has said all.
+    window = poll(lambda: run(["xdotool", "search", "--onlyvisible", "--name", "^Form1$"]).stdout.split(), 10,
+                  alive=lambda: g.proc.poll() is None)
+    if window:
+        run(["xdotool", "windowfocus", "--sync", window[0], "key", "space"], timeout=10)
     shown = poll(lambda: "sound device" in g.err() or g.proc.poll() is not None, 10)
     time.sleep(1.0)
     status = g.end()
