@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds, for 64-bit Windows, the libraries the game links (SDL2, SDL2_mixer with mpg123,
-# SDL2_ttf with freetype, libjpeg-turbo) and those its tests add (libpng, lame, GoogleTest), from
+# SDL2_ttf with freetype and HarfBuzz, libjpeg-turbo) and those its tests add (libpng, lame, GoogleTest), from
 # Debian's source packages (scripts/deps/fetch-sources.sh) with Debian's mingw-w64 (posix threads).
 # The result is kept in the cache and built again only when a version, this script or the
 # toolchain file changes.
@@ -19,8 +19,8 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 say() { echo "build-windows: $*" >&2; }
 
 # The game's libraries, then the tests' (libpng needs zlib: Debian's libz-mingw-w64-dev).
-sources=$("$root/scripts/deps/fetch-sources.sh" libsdl2 libjpeg-turbo mpg123 libsdl2-mixer freetype libsdl2-ttf \
-  libpng1.6 lame)
+sources=$("$root/scripts/deps/fetch-sources.sh" libsdl2 libjpeg-turbo mpg123 libsdl2-mixer freetype harfbuzz \
+  libsdl2-ttf libpng1.6 lame)
 declare -A tree
 while read -r name _version dir; do tree[$name]=$dir; done <<<"$sources"
 
@@ -100,7 +100,11 @@ cmake_build sdl2-mixer "${tree[libsdl2-mixer]}" -DSDL2MIXER_VENDORED=OFF -DSDL2M
   -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF
 cmake_build freetype "${tree[freetype]}" -DBUILD_SHARED_LIBS=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
-cmake_build sdl2-ttf "${tree[libsdl2-ttf]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+# Text laid out by HarfBuzz as Debian's SDL2_ttf does: the same kerning, so the same lines.
+cmake_build harfbuzz "${tree[harfbuzz]}" -DBUILD_SHARED_LIBS=ON -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF \
+  -DHB_BUILD_UTILS=OFF -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF \
+  -DCMAKE_SHARED_LINKER_FLAGS="-static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp"
+cmake_build sdl2-ttf "${tree[libsdl2-ttf]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
 
 # The tests' own: the generator's PNG and MP3 writers (static), GoogleTest, nlohmann-json.
 cmake_build libpng "${tree[libpng1.6]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \

@@ -96,9 +96,19 @@ TEST_F(BothSources, AMissingFileHasTheSameTextFromBoth) {
 TEST_F(BothSources, AFolderFailsAWholeReadButGivesAnEmptyHead) {
   const std::string folder = dir.path.string();
   for (const FileSource* source : std::vector<const FileSource*>{&disk, &held}) {
+#ifdef _WIN32
+    // Windows refuses to open a folder as a file at all: the head fails as the whole read does,
+    // with the system's reason.
+    EXPECT_EQ(ErrorOf([&] { source->ReadHead(folder, 4096); }),
+              "Cannot open file \"" + folder + "\". Permission denied")
+        << SourceName(source);
+    EXPECT_EQ(ErrorOf([&] { source->Read(folder); }), "Cannot open file \"" + folder + "\". Permission denied")
+        << SourceName(source);
+#else
     EXPECT_EQ(source->ReadHead(folder, 4096), std::vector<uint8_t>{}) << SourceName(source);
     EXPECT_EQ(ErrorOf([&] { source->Read(folder); }), "Cannot open file \"" + folder + "\". Is a directory")
         << SourceName(source);
+#endif
   }
 }
 

@@ -14,6 +14,7 @@ ScaleAsked ReadDesktopScale(int flag) {
   a.flag = flag;
   if (const char* g = std::getenv("GDK_SCALE")) a.gdkScale = g;
   a.xResources = DesktopResources(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "");
+  a.monitorDpi = MonitorDpi();
   SDL_Rect r{};
   if (SDL_GetDisplayUsableBounds(0, &r) == 0) {
     a.screenWidth = r.w;

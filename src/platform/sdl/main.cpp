@@ -24,7 +24,10 @@
 #include "app/game.h"
 #include "app/version.h"
 #include "platform/common/command_line.h"
+#include "platform/common/utf8_path.h"
 #include "platform/os/page_memory.h"
+#include "platform/os/program_folder.h"
+#include "platform/os/timer_resolution.h"
 #include "platform/sdl/desktop_scale.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/sdl_audio.h"
@@ -115,7 +118,7 @@ int main(int argc, char** argv) {
   // The session files open before any window: a file that cannot be had ends the start at once.
   std::ofstream recordTo;
   if (!answer.record.empty()) {
-    recordTo.open(answer.record, std::ios::binary | std::ios::trunc);
+    recordTo.open(kl::PathFromUtf8(answer.record), std::ios::binary | std::ios::trunc);
     if (!recordTo) {
       std::cerr << "kladivo: cannot write the session " << answer.record << ": " << std::strerror(errno) << std::endl;
       return 2;
@@ -123,12 +126,17 @@ int main(int argc, char** argv) {
   }
   std::ifstream playFrom;
   if (!answer.playback.empty()) {
-    playFrom.open(answer.playback, std::ios::binary);
+    playFrom.open(kl::PathFromUtf8(answer.playback), std::ios::binary);
     if (!playFrom) {
       std::cerr << "kladivo: cannot read the session " << answer.playback << ": " << std::strerror(errno) << std::endl;
       return 2;
     }
   }
+  // The game's files are read from the working directory: the folder they are in (the session
+  // files above were named from the folder the game was started in).
+  kl::EnterProgramFolder();
+  // The timers keep their 10-ms beat only when the system's sleeps are that fine.
+  const kl::FineTimerResolution fineTimers;
   // Wayland ties the window to the installed menu entry (and its icon) by this name.
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kl::kAppId, 0);
   // A click that activates the window still reaches the map, as on the desktop the game was made for.
