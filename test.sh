@@ -18,7 +18,19 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-stages="unit sanitize fuzz e2e bench package style"
+# Every stage as NAME:LANE, in the order a full run takes them: after the build, the lanes run
+# side by side, each its stages in this order. A stage is its line here and its function
+# stage_NAME below.
+stage_list=(
+  style:checks
+  unit:checks
+  sanitize:checks
+  fuzz:checks
+  e2e:play
+  bench:play
+  package:play
+)
+stages="${stage_list[*]%:*}"
 only="" package_options=()
 for arg in "$@"; do
   case "$arg" in
@@ -64,30 +76,17 @@ phase_table() {
 }
 trap phase_table EXIT
 
-# Runs a function as a lane beside the others: in a subshell of its own, each line of its output
-# marked with the lane's name, its status left in $stats/NAME.status.
-lanes=()
-lane() {
-  local name=$1 fn=$2
-  lanes+=("$name")
-  (
-    # shellcheck disable=SC2154  # status is set inside the trap itself
-    trap 'status=$?; phase ""; echo "$status" >"$stats/$name.status"' EXIT
-    lane_name=$name phase_name=""
-    "$fn"
-  ) 2>&1 | sed -u "s/^/[$name] /" &
+# The lanes of a full run (scripts/lanes.sh): each phase of a lane is marked with its name in the
+# table, and the lane's last phase is closed as the lane ends.
+# shellcheck source=scripts/lanes.sh
+source scripts/lanes.sh
+in_lane() {
+  lane_name=$1 phase_name=""
+  shift
+  "$@"
 }
-lanes_passed() {
-  wait
-  local name ok=1
-  for name in "${lanes[@]}"; do
-    if [[ "$(cat "$stats/$name.status" 2>/dev/null)" != 0 ]]; then
-      echo "== the $name lane failed (its lines are marked [$name])" >&2
-      ok=0
-    fi
-  done
-  ((ok))
-}
+end_of_lane() { phase ""; }
+lane_end=end_of_lane
 
 # The stages, each on its own.
 stage_unit() {
@@ -155,21 +154,17 @@ if [[ -n "$only" ]]; then
 fi
 
 # After the build, two lanes side by side. The end-to-end suite and the benchmark run in real
-# time and mostly wait on the game's own clock; the checks lane takes the CPU they leave, at the
-# lowest priority, so that the game on the virtual display still gets the CPU when it asks.
-checks() {
-  renice -n 19 -p "$BASHPID" >/dev/null
-  stage_style
-  stage_unit
-  stage_sanitize
-  stage_fuzz
+# time and mostly wait on the game's own clock (the play lane, where the package stage comes last:
+# its compiling would take the CPU that the game on the display needs); the checks lane takes the
+# CPU they leave, at the lowest priority, so that the game on the virtual display still gets the
+# CPU when it asks.
+lane_stages() {
+  local lane=$1 entry
+  if [[ "$lane" == checks ]]; then renice -n 19 -p "$BASHPID" >/dev/null; fi
+  for entry in "${stage_list[@]}"; do
+    if [[ "${entry#*:}" == "$lane" ]]; then "stage_${entry%:*}"; fi
+  done
 }
-real_time() {
-  stage_e2e
-  stage_bench
-  # Last in this lane: its compiling would take the CPU that the game on the display needs.
-  stage_package
-}
-lane checks checks
-lane play real_time
+lane_start "$stats" checks in_lane checks lane_stages checks
+lane_start "$stats" play in_lane play lane_stages play
 lanes_passed

@@ -30,12 +30,9 @@ else
   PLAY_S=60 IDLE_S=10 STARTS=10 REPLAYS=5
 fi
 
-for tool in Xvfb xdotool xdpyinfo cc pkg-config python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "bench: $tool is missing (scripts/setup.sh --tests installs it)" >&2
-    exit 2
-  fi
-done
+# shellcheck source=../scripts/need_tools.sh
+source "$here/../scripts/need_tools.sh"
+need_tools bench --tests Xvfb xdotool xdpyinfo cc pkg-config python3
 if ! cmake --build "$build" --target kladivo kladivo-replay game_files -j2 >/dev/null; then
   echo "bench: building kladivo in $build failed" >&2
   exit 2

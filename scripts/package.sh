@@ -14,12 +14,9 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
-for tool in dpkg-buildpackage dpkg-parsechangelog dh; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "package: $tool is missing (scripts/setup.sh --package installs what the build needs)" >&2
-    exit 2
-  fi
-done
+# shellcheck source=need_tools.sh
+source "$repo/scripts/need_tools.sh"
+need_tools package --package dpkg-buildpackage dpkg-parsechangelog dh
 
 version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kladivo-package.XXXXXX")

@@ -41,7 +41,10 @@ std::vector<TimerFigures> Game::TimerStatistics() const {
   return out;
 }
 
-std::vector<SceneItem> Game::Scene() { return form_->DrawingOrder(); }
+std::vector<SceneItem> Game::Scene() {
+  painter_.Measure(form_->Label1);
+  return form_->DrawingOrder();
+}
 
 uint32_t Game::OuterSizeRequests() const { return form_->window.OuterSizeSets; }
 
@@ -61,36 +64,80 @@ void Game::Wire() {
   f.StrelaTimer.OnTimer = [this, &f] { Guard([&f] { StrelaTimerTimer(f); }); };
 }
 
+void Game::Listen(GameListener* listener) {
+  TForm1& f = *form_;
+  if (listener_) {
+    f.clockSeed = clockSeed_;
+    f.timers.onTick = nullptr;
+    reporter_.onReport = onReport_;
+    reporter_.onBoxClosed = onBoxClosed_;
+  }
+  listener_ = listener;
+  if (!listener_) return;
+  boxTold_ = reporter_.BoxOpen();
+  // The seeds a level set-up takes from the clock.
+  clockSeed_ = f.clockSeed;
+  f.clockSeed = [this] {
+    const uint32_t seed = clockSeed_ ? clockSeed_() : 0;
+    listener_->SeedDrawn(seed);
+    return seed;
+  };
+  f.timers.onTick = [this](const Timer& t) { listener_->TickDelivered(t.Name()); };
+  onReport_ = reporter_.onReport;
+  reporter_.onReport = [this](const std::string& shown, int64_t now) {
+    if (reporter_.BoxOpen() && !boxTold_) {
+      boxTold_ = true;
+      listener_->BoxOpened();
+    }
+    if (onReport_) onReport_(shown, now);
+  };
+  onBoxClosed_ = reporter_.onBoxClosed;
+  reporter_.onBoxClosed = [this](int64_t now) {
+    boxTold_ = false;
+    listener_->BoxClosed(now);
+    if (onBoxClosed_) onBoxClosed_(now);
+    listener_->Settled();
+  };
+}
+
 void Game::Create() {
   Guard([this] { FormCreate(*form_); });
 }
 
 void Game::KeyDown(uint16_t virtualKey) {
-  if (reporter_.BoxOpen() || !form_->window.Enabled) return;
-  Guard([this, virtualKey] { FormKeyDown(*form_, virtualKey); });
+  if (listener_) listener_->KeyGiven(virtualKey);
+  if (!reporter_.BoxOpen() && form_->window.Enabled) Guard([this, virtualKey] { FormKeyDown(*form_, virtualKey); });
+  Settle();
 }
 
 void Game::MouseMove(int32_t x, int32_t y) {
-  if (reporter_.BoxOpen() || !form_->window.Enabled) return;
-  auto order = form_->DrawingOrder();
-  auto e = mouse_.Move(order, x, y);
-  if (e && order[e->item].sprite == &form_->map) {
-    Guard([this, e] { mapMouseMove(*form_, e->x, e->y); });
+  if (listener_) listener_->MouseMoveGiven(x, y);
+  if (!reporter_.BoxOpen() && form_->window.Enabled) {
+    auto order = form_->DrawingOrder();
+    auto e = mouse_.Move(order, x, y);
+    if (e && order[e->item].sprite == &form_->map) {
+      Guard([this, e] { mapMouseMove(*form_, e->x, e->y); });
+    }
   }
+  Settle();
 }
 
 void Game::MousePress(int32_t x, int32_t y, bool left) {
-  if (reporter_.BoxOpen() || !form_->window.Enabled) return;
-  mouse_.Press(form_->DrawingOrder(), x, y, left);
+  if (listener_) listener_->MousePressGiven(x, y, left);
+  if (!reporter_.BoxOpen() && form_->window.Enabled) mouse_.Press(form_->DrawingOrder(), x, y, left);
+  Settle();
 }
 
 void Game::MouseRelease(int32_t x, int32_t y, bool left) {
-  if (reporter_.BoxOpen() || !form_->window.Enabled) return;
-  auto order = form_->DrawingOrder();
-  auto clicked = mouse_.Release(order, x, y, left);
-  if (clicked && order[*clicked].sprite == &form_->map) {
-    Guard([this] { mapClick(*form_); });
+  if (listener_) listener_->MouseReleaseGiven(x, y, left);
+  if (!reporter_.BoxOpen() && form_->window.Enabled) {
+    auto order = form_->DrawingOrder();
+    auto clicked = mouse_.Release(order, x, y, left);
+    if (clicked && order[*clicked].sprite == &form_->map) {
+      Guard([this] { mapClick(*form_); });
+    }
   }
+  Settle();
 }
 
 void Game::Click(int32_t x, int32_t y) {
@@ -101,12 +148,14 @@ void Game::Click(int32_t x, int32_t y) {
 void Game::RunTimersUntil(int64_t t) {
   while (form_->timers.DeliverOne(t)) {}
   if (form_->timers.Now() < t) form_->timers.SetNow(t);
+  Settle();
 }
 
 void Game::RunDueTimers(int64_t now) {
   // Each timer ticks at most once per call: a period missed while the loop was busy is skipped.
   for (size_t guard = 0; guard < form_->timers.Timers().size() && form_->timers.ServeOne(now); ++guard) {}
   if (form_->timers.Now() < now) form_->timers.SetNow(now);
+  Settle();
 }
 
 Cursor Game::CursorAt(int32_t x, int32_t y) {
@@ -116,17 +165,9 @@ Cursor Game::CursorAt(int32_t x, int32_t y) {
   return Cursor::crDefault;
 }
 
-void Game::MeasureLabel() { painter_.Measure(form_->Label1); }
-
-void Game::Paint(Framebuffer& fb) {
-  MeasureLabel();
-  painter_.Paint(fb, kButtonFace, form_->DrawingOrder());
-}
-
-void Game::Paint(Framebuffer& fb, Area area) { painter_.Paint(fb, kButtonFace, form_->DrawingOrder(), area); }
-
-void Game::Paint(Framebuffer& fb, Area area, Painter& painter, int scale) {
-  painter.Paint(fb, kButtonFace, form_->DrawingOrder(), area, scale);
+void Game::Paint(Framebuffer& fb, Area area, int scale) {
+  painter_.Measure(form_->Label1);
+  painter_.Paint(fb, kButtonFace, form_->DrawingOrder(), area, scale);
 }
 
 }  // namespace kl

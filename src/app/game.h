@@ -34,9 +34,31 @@ struct TimerFigures {
   double missed = 0;
 };
 
+// What the game was given and what it met, told as it happens: the one door a recording (or any
+// other observer) listens at, whatever platform drives the game.
+class GameListener {
+ public:
+  virtual ~GameListener() = default;
+  // Input as it is given to the game, before it runs (also while a box is open: the game drops it).
+  virtual void KeyGiven(uint16_t virtualKey) = 0;
+  virtual void MouseMoveGiven(int32_t x, int32_t y) = 0;
+  virtual void MousePressGiven(int32_t x, int32_t y, bool left) = 0;
+  virtual void MouseReleaseGiven(int32_t x, int32_t y, bool left) = 0;
+  // A timer's tick, as it is delivered.
+  virtual void TickDelivered(const std::string& timer) = 0;
+  // A level set-up took `seed` from the clock (inside the handler that is running).
+  virtual void SeedDrawn(uint32_t seed) = 0;
+  // An error box opened; the player closed it at `now`.
+  virtual void BoxOpened() = 0;
+  virtual void BoxClosed(int64_t now) = 0;
+  // What was given has run to its end: the input, the ticks due, the box's closing.
+  virtual void Settled() = 0;
+};
+
 class Game {
  public:
-  // The sounds play through `audio`; the pictures and sounds are read from `files`.
+  // The sounds play through `audio`; the pictures and sounds are read from `files`; the label's
+  // text is set by `text` (none: no text).
   Game(AudioOutput& audio, const FileSource& files, ErrorReporter& reporter, TextRenderer* text);
   ~Game();
   Game(const Game&) = delete;
@@ -69,33 +91,42 @@ class Game {
   int64_t Now() const;
   std::vector<TimerFigures> TimerStatistics() const;
 
-  // The scene to draw: the sprites and the label, back to front.
+  // The scene to draw: the sprites and the label (measured for its caption), back to front.
   std::vector<SceneItem> Scene();
   // How many times the rules have set the window's outer size; the window follows each new one,
   // also one that sets the size it had before the player dragged the frame.
   uint32_t OuterSizeRequests() const;
   // The pointer's shape over a client point (the map's Cursor over the map, else the default).
   Cursor CursorAt(int32_t x, int32_t y);
-  // The label's size for its caption (what it covers for the mouse and in the frame).
-  void MeasureLabel();
-  void Paint(Framebuffer& fb);
-  // Composes only the part `area` of the frame; the label must be measured already.
-  void Paint(Framebuffer& fb, Area area);
-  // The same for a frame that shows the scene `scale` times enlarged (`area` in its pixels),
-  // through `painter`, whose text renderer sets the label in type that many times larger.
-  void Paint(Framebuffer& fb, Area area, Painter& painter, int scale);
+  // Composes the part `area` of a frame that shows the scene `scale` times enlarged (`area` in
+  // the frame's pixels; the label's text in type that many times larger).
+  void Paint(Framebuffer& fb, Area area, int scale = 1);
 
   ErrorReporter& reporter() { return reporter_; }
+
+  // From now on tells `listener` what the game is given and meets; null stops telling. One
+  // listener at a time; it must outlive its listening.
+  void Listen(GameListener* listener);
 
  private:
   friend struct GameProbe;  // app/game_probe.h: the form, for tests and the replay harness
   void Guard(const std::function<void()>& handler);
   void Wire();
 
+  void Settle() {
+    if (listener_) listener_->Settled();
+  }
+
   std::unique_ptr<TForm1> form_;
   ErrorReporter& reporter_;
   Painter painter_;
   MouseRouter mouse_;
+  GameListener* listener_ = nullptr;
+  bool boxTold_ = false;  // the listener knows the box that is open
+  // The hooks the game's parts had before a listener took them over, given back when it stops.
+  std::function<uint32_t()> clockSeed_;
+  std::function<void(const std::string&, int64_t)> onReport_;
+  std::function<void(int64_t)> onBoxClosed_;
 };
 
 }  // namespace kl

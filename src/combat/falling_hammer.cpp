@@ -1,18 +1,19 @@
-// The hammer that keeps falling from the top of the window, 15 px per tick, and lands on the ground strip.
+// The hammer that keeps falling from the top of the window, a step a tick, and lands on the ground strip.
 #include "combat/falling_hammer.h"
 
 #include "form/form.h"
+#include "form/layout.h"
 #include "form/sound_table.h"
 #include "toolkit/checked.h"
 
 namespace kl {
 
 void KladivoTimerTimer(TForm1& f) {
-  // The first tick of the run comes after a second; from then on the hammer falls every 50 ms.
-  f.KladivoTimer.SetInterval(50);
+  // The first tick of the run comes after a second (the design interval); from then on they come faster.
+  f.KladivoTimer.SetInterval(kHammerFallTickMs);
 
   Sprite& hammer = f.Kladivo;
-  hammer.Top = Add(hammer.Top, 15);
+  hammer.Top = Add(hammer.Top, kHammerFallStep);
   if (Add(hammer.Top, hammer.Height) <= f.Platforma.Top) return;
 
   // Overlapping the wall by even one column lands silently (the wall swallows the hammer);

@@ -87,10 +87,11 @@ std::vector<SceneItem> TForm1::DrawingOrder() {
 }
 
 std::vector<Sprite*> TForm1::Sprites() {
-  std::vector<Sprite*> out;
-  for (const SceneItem& it : DrawingOrder())
-    if (it.sprite) out.push_back(it.sprite);
-  return out;
+#define KL_SPRITE_ITEM(name, ...) &name,
+#define KL_LABEL_ITEM(name)
+  return {KL_FORM_SCENE(KL_SPRITE_ITEM, KL_LABEL_ITEM)};
+#undef KL_SPRITE_ITEM
+#undef KL_LABEL_ITEM
 }
 
 std::vector<Timer*> TForm1::AllTimers() {

@@ -23,6 +23,11 @@ inline constexpr int32_t kBulletHeight = 20;
 inline constexpr int32_t kPatrolWalk = 110;  // the enemy walks this far right of its base and back
 inline constexpr int32_t kPatrolStep = 5;    // each patrol tick moves the enemy and its bar this far
 
+// The falling hammer: each tick moves it a step down; after the first tick, a second after the
+// start (the timer's design interval), its ticks come this often.
+inline constexpr int32_t kHammerFallStep = 15;
+inline constexpr uint32_t kHammerFallTickMs = 50;
+
 // The coin counter in the top right corner: icon, then the text 10 px right of it.
 inline constexpr int32_t kCoinIconLeft = 971;
 inline constexpr int32_t kCoinIconTop = 20;

@@ -14,55 +14,33 @@ SessionRecorder::SessionRecorder(Game& game, std::ostream& out)
   buffer_ = "session " + std::to_string(kSessionFormat) + " kladivo " + kVersion + "\n";
   for (const std::string& name : GameFileNames())
     buffer_ += "file " + GameFileDigest(form_.files, name) + " " + EncodeText(name) + "\n";
-  TForm1& f = form_;
-  if (f.fixedSeed) Line(game_.Now(), "seed " + std::to_string(*f.fixedSeed));
-  // The seeds a level set-up takes from the clock: written before the event that drew them.
-  clockSeed_ = f.clockSeed;
-  f.clockSeed = [this] {
-    const uint32_t seed = clockSeed_ ? clockSeed_() : 0;
-    SeedDrawn(seed);
-    return seed;
-  };
-  f.timers.onTick = [this](const Timer& t) { Tick(t); };
-  ErrorReporter& reporter = game_.reporter();
-  onReport_ = reporter.onReport;
-  reporter.onReport = [this](const std::string& shown, int64_t now) {
-    if (game_.reporter().BoxOpen() && !boxOpen_) boxOpen_ = boxOpened_ = true;
-    if (onReport_) onReport_(shown, now);
-  };
-  onBoxClosed_ = reporter.onBoxClosed;
-  reporter.onBoxClosed = [this](int64_t now) {
-    boxOpen_ = false;
-    Event("box-closed " + std::to_string(now));
-    if (onBoxClosed_) onBoxClosed_(now);
-  };
-  if (reporter.BoxOpen()) {  // opened by the game's creation
-    boxOpen_ = true;
-    Line(game_.Now(), "box-opened");
-  }
+  if (form_.fixedSeed) Line(game_.Now(), "seed " + std::to_string(*form_.fixedSeed));
+  if (game_.reporter().BoxOpen()) Line(game_.Now(), "box-opened");  // opened by the game's creation
   Check(true);
   lastCheckAt_ = game_.Now();
-  Flush();
+  Settled();
+  game_.Listen(this);
 }
 
-SessionRecorder::~SessionRecorder() {
-  form_.clockSeed = clockSeed_;
-  form_.timers.onTick = nullptr;
-  game_.reporter().onReport = onReport_;
-  game_.reporter().onBoxClosed = onBoxClosed_;
+SessionRecorder::~SessionRecorder() { game_.Listen(nullptr); }
+
+void SessionRecorder::KeyGiven(uint16_t virtualKey) { Event("key " + std::to_string(virtualKey)); }
+
+void SessionRecorder::MouseMoveGiven(int32_t x, int32_t y) {
+  Event("move " + std::to_string(x) + " " + std::to_string(y));
 }
 
-void SessionRecorder::KeyDown(uint16_t virtualKey) { Event("key " + std::to_string(virtualKey)); }
-
-void SessionRecorder::MouseMove(int32_t x, int32_t y) { Event("move " + std::to_string(x) + " " + std::to_string(y)); }
-
-void SessionRecorder::MousePress(int32_t x, int32_t y, bool left) {
+void SessionRecorder::MousePressGiven(int32_t x, int32_t y, bool left) {
   Event("press " + std::to_string(x) + " " + std::to_string(y) + (left ? " left" : " right"));
 }
 
-void SessionRecorder::MouseRelease(int32_t x, int32_t y, bool left) {
+void SessionRecorder::MouseReleaseGiven(int32_t x, int32_t y, bool left) {
   Event("release " + std::to_string(x) + " " + std::to_string(y) + (left ? " left" : " right"));
 }
+
+void SessionRecorder::BoxOpened() { boxOpened_ = true; }
+
+void SessionRecorder::BoxClosed(int64_t now) { Event("box-closed " + std::to_string(now)); }
 
 void SessionRecorder::Event(std::string command) {
   if (ended_) return;
@@ -72,14 +50,14 @@ void SessionRecorder::Event(std::string command) {
   pending_.push_back(std::move(command));
 }
 
-void SessionRecorder::Tick(const Timer& t) {
+void SessionRecorder::TickDelivered(const std::string& timer) {
   if (ended_) return;
   if (!pendingTicks_ || pendingAt_ != game_.Now()) {
     WritePending(pending_.size());
     pendingAt_ = game_.Now();
     pendingTicks_ = true;
   }
-  pending_.push_back(t.Name());
+  pending_.push_back(timer);
 }
 
 // The seed goes before the event whose handler drew it: the playback sets it before running that.
@@ -133,7 +111,7 @@ void SessionRecorder::Check(bool full) {
   Line(game_.Now(), line);
 }
 
-void SessionRecorder::Flush() {
+void SessionRecorder::Settled() {
   if (ended_) return;
   WritePending(pending_.size());
   if (game_.Now() - lastCheckAt_ >= kCheckEveryMs) {

@@ -1,42 +1,42 @@
-// Writes a session while the game runs: the header, then every input the loop delivers, every
+// Writes a session while the game runs: the header, then every input the game is given, every
 // tick the timers deliver, the seed of every level set-up, the error boxes opened and closed and
 // the outer sizes the game asks for, each at the game clock's milliseconds and in the order the
-// game met them; a checkpoint of the state once a second, and the full state at the end. Each
-// line is whole when the loop hands it to the system, so a killed game leaves a session that
-// plays back up to its last line.
+// game met them; a checkpoint of the state once a second, and the full state at the end. It hears
+// all of it at the game's own door (GameListener), so any loop that drives a Game records. Each
+// line is whole when it is handed to the system, so a killed game leaves a session that plays
+// back up to its last line.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
-#include "toolkit/timer.h"
 
 namespace kl {
 
-class SessionRecorder {
+class SessionRecorder : public GameListener {
  public:
   static constexpr int64_t kCheckEveryMs = 1000;
 
-  // Writes the header and the state as it is now (after Game::Create), and from then on hears
-  // the game's ticks, seeds and error boxes.
+  // Writes the header and the state as it is now (after Game::Create), and from then on listens
+  // to the game.
   SessionRecorder(Game& game, std::ostream& out);
-  ~SessionRecorder();
+  ~SessionRecorder() override;
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
 
-  // Input the loop is about to deliver to the game (also while a box is open: the game drops it).
-  void KeyDown(uint16_t virtualKey);
-  void MouseMove(int32_t x, int32_t y);
-  void MousePress(int32_t x, int32_t y, bool left);
-  void MouseRelease(int32_t x, int32_t y, bool left);
-
-  // After each pass of the loop: writes what is pending, a checkpoint when one is due, and hands
-  // the lines to the system.
-  void Flush();
+  void KeyGiven(uint16_t virtualKey) override;
+  void MouseMoveGiven(int32_t x, int32_t y) override;
+  void MousePressGiven(int32_t x, int32_t y, bool left) override;
+  void MouseReleaseGiven(int32_t x, int32_t y, bool left) override;
+  void TickDelivered(const std::string& timer) override;
+  void SeedDrawn(uint32_t seed) override;
+  void BoxOpened() override;
+  void BoxClosed(int64_t now) override;
+  // Writes what is pending, a checkpoint when one is due, and hands the lines to the system.
+  void Settled() override;
   // The end of the session: the full state and the end line. Nothing is written after it.
   void End();
   // False once a write failed (a full disk): the game goes on, the session is cut there.
@@ -44,8 +44,6 @@ class SessionRecorder {
 
  private:
   void Event(std::string command);
-  void Tick(const Timer& t);
-  void SeedDrawn(uint32_t seed);
   // Writes the first `count` pending events, then what they caused that the lines must show.
   void WritePending(size_t count);
   void Line(int64_t at, const std::string& command);
@@ -61,14 +59,10 @@ class SessionRecorder {
   std::vector<std::string> pending_;
   bool pendingTicks_ = false;
   uint32_t outerSizeSets_;
-  bool boxOpen_ = false;
   bool boxOpened_ = false;              // a box opened during the pending events
   std::vector<std::string> lastState_;  // each value's token at the last checkpoint
   int64_t lastCheckAt_ = 0;
   bool ended_ = false;
-  std::function<uint32_t()> clockSeed_;
-  std::function<void(const std::string&, int64_t)> onReport_;
-  std::function<void(int64_t)> onBoxClosed_;
 };
 
 }  // namespace kl

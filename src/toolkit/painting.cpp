@@ -123,20 +123,20 @@ void Fill(Framebuffer& fb, Area a, uint32_t colour) {
 
 }  // namespace
 
-const Picture* Painter::TextPicture(const Label& label) {
+const Picture* Painter::TextPicture(const Label& label, int scale) {
   if (!text_ || label.Caption.empty()) return nullptr;
   const uint32_t colour = FontColourArgb(label.Color);
-  auto key = std::make_pair(label.Caption, colour);
+  auto key = std::make_tuple(label.Caption, colour, scale);
   auto it = cache_.find(key);
   if (it == cache_.end()) {
     if (cache_.size() > 64) cache_.clear();
-    it = cache_.emplace(key, text_->Render(label.Caption, colour)).first;
+    it = cache_.emplace(key, text_->Render(label.Caption, colour, scale)).first;
   }
   return it->second.get();
 }
 
 void Painter::Measure(Label& label) {
-  const Picture* p = TextPicture(label);
+  const Picture* p = TextPicture(label, 1);
   label.Width = p ? p->width : 0;
   label.Height = p ? p->height : 0;
 }
@@ -170,7 +170,7 @@ void Painter::Paint(Framebuffer& fb, uint32_t background, const std::vector<Scen
     if (item.sprite && item.sprite->Visible) DrawSprite(fb, *item.sprite, clip, scale);
     if (!item.label || !item.label->Visible) continue;
     const Label& l = *item.label;
-    const Picture* p = TextPicture(l);
+    const Picture* p = TextPicture(l, scale);
     if (!p) continue;
     if (scale == 1) {
       DrawText(fb, l.Left, l.Top, *p, clip);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "toolkit/label.h"
@@ -27,17 +28,18 @@ struct Framebuffer {
   uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * width + x]; }
 };
 
-// Turns a label's text into a picture with alpha (the platform's font does it in the game).
+// Turns a label's text into a picture with alpha (the platform's font does it in the game), in
+// type `scale` times the label's own size for a scene shown `scale` times enlarged.
 class TextRenderer {
  public:
   virtual ~TextRenderer() = default;
-  virtual PicturePtr Render(const std::string& text, uint32_t argb) = 0;
+  virtual PicturePtr Render(const std::string& text, uint32_t argb, int scale) = 0;
 };
 
-// One entry of the drawing order: a sprite or the label.
+// One entry of the drawing order: a sprite or the label, to be read.
 struct SceneItem {
-  Sprite* sprite = nullptr;
-  Label* label = nullptr;
+  const Sprite* sprite = nullptr;
+  const Label* label = nullptr;
 };
 
 // A part of the frame, from (x0, y0) up to but not including (x1, y1).
@@ -83,8 +85,8 @@ class Painter {
   explicit Painter(TextRenderer* text) : text_(text) {}
   // Composes the part `clip` of the frame: the background colour where nothing opaque lies
   // over it, then what shows of the scene in drawing order. At `scale` N the frame is the scene
-  // N times enlarged: pictures by whole pixels, the label's text from this painter's renderer
-  // (one that draws N times larger type), kept within the label's area.
+  // N times enlarged: pictures by whole pixels, the label's text in N times larger type from
+  // this painter's renderer, kept within the label's area.
   void Paint(Framebuffer& fb, uint32_t background, const std::vector<SceneItem>& order, Area clip, int scale = 1);
   void Paint(Framebuffer& fb, uint32_t background, const std::vector<SceneItem>& order) {
     Paint(fb, background, order, Whole(fb));
@@ -93,9 +95,9 @@ class Painter {
   void Measure(Label& label);
 
  private:
-  const Picture* TextPicture(const Label& label);
+  const Picture* TextPicture(const Label& label, int scale);
   TextRenderer* text_;
-  std::map<std::pair<std::string, uint32_t>, PicturePtr> cache_;
+  std::map<std::tuple<std::string, uint32_t, int>, PicturePtr> cache_;
 };
 
 }  // namespace kl

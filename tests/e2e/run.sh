@@ -11,12 +11,9 @@ if [[ $# -ne 1 ]]; then
 fi
 build=$(cd "$1" && pwd) || exit 2
 
-for tool in Xvfb xdpyinfo xdotool xwininfo import convert identify fc-match cc python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "e2e: $tool is missing (scripts/setup.sh --tests installs it)" >&2
-    exit 2
-  fi
-done
+# shellcheck source=../../scripts/need_tools.sh
+source "$repo/scripts/need_tools.sh"
+need_tools e2e --tests Xvfb xdpyinfo xdotool xwininfo import convert identify fc-match cc python3
 
 # The game, the replay harness and the files folder, as the tree now stands.
 if ! cmake --build "$build" --target kladivo kladivo-replay game_files -j2 >/dev/null; then
@@ -97,16 +94,14 @@ status=0
 if ((lanes == 1)); then
   run_lane 1 || status=1
 else
-  lane_pids=()  # not a bare `wait`: the displays are this shell's children too
-  for lane in $(seq "$lanes"); do
-    { run_lane "$lane" 2>&1; echo "$?" >"$work/$lane.status"; } | tee "$work/$lane.log" | sed -u "s/^/[$lane] /" &
-    lane_pids+=($!)
-  done
-  wait "${lane_pids[@]}"
+  # shellcheck source=../../scripts/lanes.sh
+  source "$repo/scripts/lanes.sh"
+  mkdir "$work/lanes"
+  for lane in $(seq "$lanes"); do lane_start "$work/lanes" "$lane" run_lane "$lane"; done
+  lanes_passed || status=1
   passed=0 failed=0
   for lane in $(seq "$lanes"); do
-    [[ "$(cat "$work/$lane.status" 2>/dev/null)" == 0 ]] || status=1
-    count=$(sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$work/$lane.log" | tail -n 1)
+    count=$(sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$work/lanes/$lane.log" | tail -n 1)
     if [[ -z "$count" ]]; then
       echo "e2e: lane $lane ended before its count" >&2
       count="0 1"

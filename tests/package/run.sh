@@ -26,13 +26,10 @@ while (($#)); do
   shift
 done
 
-tools=(dpkg-deb lintian desktop-file-validate appstreamcli Xvfb xdpyinfo xdotool convert identify cc python3)
-for tool in "${tools[@]}"; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "package: $tool is missing (scripts/setup.sh --package installs it)" >&2
-    exit 2
-  fi
-done
+# shellcheck source=../../scripts/need_tools.sh
+source "$repo/scripts/need_tools.sh"
+need_tools package --package dpkg-deb lintian desktop-file-validate appstreamcli Xvfb xdpyinfo xdotool convert identify \
+  cc python3
 as_root=()
 if ((install)) && [[ $(id -u) -ne 0 ]]; then
   if ! command -v sudo >/dev/null; then

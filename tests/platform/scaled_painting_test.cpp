@@ -23,8 +23,7 @@ namespace {
 // A caption as a row of letter cells, each `scale` x `scale` pixels: a cell per letter, a clear
 // one in the bottom row, so that blending and clipping show.
 struct BlockText : TextRenderer {
-  explicit BlockText(int scale) : scale(scale) {}
-  PicturePtr Render(const std::string& text, uint32_t argb) override {
+  PicturePtr Render(const std::string& text, uint32_t argb, int scale) override {
     auto p = std::make_shared<Picture>();
     p->width = static_cast<int>(text.size()) * scale;
     p->height = 2 * scale;
@@ -33,7 +32,6 @@ struct BlockText : TextRenderer {
       for (int x = 0; x < scale; ++x) p->argb[static_cast<size_t>(y) * p->width + x] = 0;
     return p;
   }
-  int scale;
 };
 
 Framebuffer Enlarged(const Framebuffer& fb, int n) {
@@ -71,14 +69,13 @@ TEST(ScaledPainting, AnyPartIsTheScaleOneFrameInBlocks) {
   label.Left = 6, label.Top = 9;
   const std::vector<SceneItem> order = {{&opaque, nullptr}, {nullptr, &label}, {&keyed, nullptr}, {&outside, nullptr}};
 
-  BlockText one(1);
-  Painter painter1(&one);
+  BlockText text;
+  Painter painter1(&text);
   painter1.Measure(label);
   Framebuffer frame1;
   frame1.Resize(kW, kH);
   painter1.Paint(frame1, kButtonFace, order);
   for (int n = 2; n <= 4; ++n) {
-    BlockText text(n);
     Painter painter(&text);
     const Framebuffer expected = Enlarged(frame1, n);
     Framebuffer whole;
@@ -98,19 +95,20 @@ TEST(ScaledPainting, AnyPartIsTheScaleOneFrameInBlocks) {
 TEST(ScaledPainting, LargerTypeStaysWithinTheLabelsArea) {
   // Type that comes out a few pixels wider than N times the measured one is cut at the area.
   struct WideText : TextRenderer {
-    PicturePtr Render(const std::string& text, uint32_t argb) override {
+    PicturePtr Render(const std::string& text, uint32_t argb, int scale) override {
+      if (scale == 1) return one.Render(text, argb, 1);
       auto p = std::make_shared<Picture>();
       p->width = static_cast<int>(text.size()) * 2 + 3;
       p->height = 5;
       p->argb.assign(static_cast<size_t>(p->width) * p->height, argb | 0xFF000000u);
       return p;
     }
+    BlockText one;
   } wide;
-  BlockText one(1);
   Label label;
   label.Caption = "ab";
   label.Left = 2, label.Top = 1;
-  Painter(&one).Measure(label);
+  Painter(&wide).Measure(label);
   ASSERT_EQ(label.Width, 2);
   Framebuffer fb;
   fb.Resize(20, 12);
@@ -132,13 +130,12 @@ TEST_F(ScaledPlay, EveryFrameIsTheScaleOneFrameInBlocks) {
   SilentAudio audio;
   ErrorReporter reporter{"kladivo", nullptr, nullptr};
   reporter.onReport = [&](const std::string&, int64_t now) { reporter.BoxClosed(now); };
-  BlockText one(1), two(kScale);
+  BlockText text;
   const DiskFiles files;  // the build's game folder is the working directory
-  Game game(audio, files, reporter, &one);
+  Game game(audio, files, reporter, &text);
   game.FixSeed(7);
   game.Create();
   TForm1& form = GameProbe::Form(game);
-  Painter painter(&two);
   const SceneView view = SceneView::Windowed(kScale, kW * kScale, kH * kScale);
 
   std::mt19937 random(7);
@@ -160,14 +157,13 @@ TEST_F(ScaledPlay, EveryFrameIsTheScaleOneFrameInBlocks) {
     t += std::uniform_int_distribution<int64_t>(1, 70)(random);
     game.RunTimersUntil(t);
 
-    game.MeasureLabel();
     const std::vector<SceneItem> order = game.Scene();
     const std::vector<Area> parts = frames == 0 ? std::vector<Area>{{0, 0, kW, kH}} : drawn.Changes(order, kW, kH);
-    for (const Area& a : parts) painter.Paint(shown, kButtonFace, order, view.Scaled(a), kScale);
+    for (const Area& a : parts) game.Paint(shown, view.Scaled(a), kScale);
     drawn.Take(order, kW, kH);
     if (!form.map.Visible) screens.insert({form.state.CurrentLevel, form.state.ScreenNo});
     if (frames % 32 != 0) continue;
-    game.Paint(whole);
+    game.Paint(whole, Whole(whole));
     const Framebuffer expected = Enlarged(whole, kScale);
     if (shown.px != expected.px) {
       size_t n = 0;

@@ -31,7 +31,7 @@ PicturePtr Solid(uint32_t argb, int w = 2, int h = 2, bool bitmap = true) {
 
 // One inked pixel per letter of the caption, in its colour.
 struct LetterText : TextRenderer {
-  PicturePtr Render(const std::string& text, uint32_t argb) override {
+  PicturePtr Render(const std::string& text, uint32_t argb, int) override {
     auto p = std::make_shared<Picture>();
     p->width = static_cast<int>(text.size());
     p->height = 2;
@@ -231,7 +231,6 @@ TEST_P(PartialRepaint, EveryFrameIsTheOneAWholeRepaintGives) {
     t += std::uniform_int_distribution<int64_t>(1, 70)(random);
     game.RunTimersUntil(t);
 
-    game.MeasureLabel();
     const std::vector<SceneItem> order = game.Scene();
     const std::vector<Area> parts = frames == 0 ? std::vector<Area>{Whole(shown)} : drawn.Changes(order, kW, kH);
     for (const Area& a : parts) game.Paint(shown, a);
@@ -240,7 +239,7 @@ TEST_P(PartialRepaint, EveryFrameIsTheOneAWholeRepaintGives) {
     ++frames;
     if (!form.map.Visible) screens.insert({form.state.CurrentLevel, form.state.ScreenNo});
 
-    game.Paint(whole);
+    game.Paint(whole, Whole(whole));
     if (shown.px != whole.px) {
       size_t n = 0;
       while (shown.px[n] == whole.px[n]) ++n;

@@ -1,5 +1,6 @@
 // A game played through a loop like the window's (ticks taken late, by whole passes), with its
-// session recorded, for the session tests.
+// session recorded, for the session tests. The loop only drives the game: the recorder hears it
+// all at the game's door.
 #pragma once
 
 #include <memory>
@@ -36,7 +37,6 @@ struct RecordedPlay {
   void Pass(int64_t ms) {
     now += ms;
     if (auto due = game.NextDue(); due && *due <= now) game.RunDueTimers(now);
-    recorder->Flush();
     ++passes;
   }
   // Passes of uneven length, from 1 to 23 ms, over `ms`: ticks come late and periods are missed.
@@ -44,17 +44,11 @@ struct RecordedPlay {
     const int64_t until = now + ms;
     while (now < until) Pass(1 + (passes * 7919u) % 23);
   }
-  void Key(uint16_t code) {
-    recorder->KeyDown(code);
-    game.KeyDown(code);
-  }
+  void Key(uint16_t code) { game.KeyDown(code); }
   void Click(int32_t x, int32_t y) {
-    recorder->MouseMove(x, y);
     game.MouseMove(x, y);
-    recorder->MousePress(x, y, true);
     game.MousePress(x, y, true);
     Pass(3);
-    recorder->MouseRelease(x, y, true);
     game.MouseRelease(x, y, true);
   }
   void ChooseLevel(int level) {

@@ -109,7 +109,7 @@ TEST(Painting, SpritesPartlyOutsideTheWindowAreClippedAtItsEdges) {
 
 TEST(Painting, ALabelDrawsOnlyItsText) {
   struct FixedText : TextRenderer {
-    PicturePtr Render(const std::string&, uint32_t argb) override {
+    PicturePtr Render(const std::string&, uint32_t argb, int) override {
       auto p = std::make_shared<Picture>();
       p->width = 2;
       p->height = 1;

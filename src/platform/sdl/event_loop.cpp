@@ -92,7 +92,6 @@ void EventLoop::Run() {
       game_.RunDueTimers(now);
       dirty_ = true;
     }
-    if (recorder_) recorder_->Flush();
     // 4. A new frame if anything may have moved, at most one per refresh of the display: the
     //    ticks in between still run, each at its own time, and the frame shows where they led.
     //    While the frame before is still on its way, this one waits; that present's end wakes us.
@@ -164,7 +163,6 @@ void EventLoop::Handle(const SDL_Event& e) {
       if (playback_) break;
       {
         const uint16_t key = VirtualKeyFor(e.key.keysym.sym, e.key.keysym.mod);
-        if (recorder_) recorder_->KeyDown(key);
         game_.KeyDown(key);
       }
       dirty_ = true;
@@ -177,7 +175,6 @@ void EventLoop::Handle(const SDL_Event& e) {
       pointerX_ = view.SceneX(e.motion.x);
       pointerY_ = view.SceneY(e.motion.y);
       if (playback_) break;
-      if (recorder_) recorder_->MouseMove(pointerX_, pointerY_);
       game_.MouseMove(pointerX_, pointerY_);
       dirty_ = true;
       break;
@@ -189,10 +186,8 @@ void EventLoop::Handle(const SDL_Event& e) {
       const int32_t x = view.SceneX(e.button.x), y = view.SceneY(e.button.y);
       const bool left = e.button.button == SDL_BUTTON_LEFT;
       if (e.type == SDL_MOUSEBUTTONDOWN) {
-        if (recorder_) recorder_->MousePress(x, y, left);
         game_.MousePress(x, y, left);
       } else {
-        if (recorder_) recorder_->MouseRelease(x, y, left);
         game_.MouseRelease(x, y, left);
       }
       dirty_ = true;
@@ -233,7 +228,6 @@ bool EventLoop::Repaint() {
     // The scene's size at scale 1: at scale 1 in a window, the window's client area.
     const SceneView view = window_.View();
     const int w = view.width, h = view.height;
-    game_.MeasureLabel();
     const auto order = game_.Scene();
     dirty_ = false;
     std::vector<Area> parts;
@@ -254,7 +248,7 @@ bool EventLoop::Repaint() {
     // Only the parts that changed are composed, at the view's scale.
     for (Area& a : parts) {
       a = view.Scaled(a);
-      painting_.Paint(game_, fb_, a, view.scale);
+      game_.Paint(fb_, a, view.scale);
     }
     drawn_.Take(order, w, h);
     ++stats_.composed;

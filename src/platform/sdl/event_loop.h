@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "app/game.h"
+#include "platform/common/frame_stats.h"
 #include "platform/common/present_hand_off.h"
 #include "platform/common/scene_snapshot.h"
-#include "platform/sdl/scaled_painting.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window.h"
 #include "session/script_runner.h"
-#include "session/session_recorder.h"
 
 namespace kl {
 
@@ -30,16 +29,6 @@ class LoopClock {
 
  private:
   Clock::time_point start_ = Clock::now();
-};
-
-// Figures of the frames shown, for measuring (see main.cpp: KLADIVO_FRAME_STATS). Only the counts
-// are kept always; times are taken only when the loop is asked to measure.
-struct FrameStats {
-  uint64_t skipped = 0, composed = 0, presented = 0;  // skipped: nothing visible had changed
-  uint64_t waited = 0;                                // a frame fell due while one was on its way
-  uint64_t passes = 0;                                // of the loop: each one wait
-  std::vector<float> composeMs, showMs;               // each frame's, when measured (show: copy + present)
-  int64_t firstShownUnixMs = 0;                       // wall time of the first frame shown
 };
 
 class EventLoop {
@@ -63,8 +52,6 @@ class EventLoop {
   const FrameStats& Stats() const { return stats_; }
   // Takes each frame's compose and present times (off by default: the loop reads no clock for them).
   void Measure(bool on);
-  // Writes into `recorder` everything the loop delivers to the game (kladivo --record).
-  void Record(SessionRecorder* recorder) { recorder_ = recorder; }
   // Delivers the lines of a recorded session at their times instead of the player's keys and
   // mouse and the game's own ticks (kladivo --play); the loop ends with the session.
   void Play(ScriptRunner* session) { playback_ = session; }
@@ -89,7 +76,6 @@ class EventLoop {
   const LoopClock& clock_;
   Framebuffer fb_;  // the frame as last composed, whole, at the view's scale
   SceneView view_;  // where that frame lies in the window
-  ScaledPainting painting_;
   SceneSnapshot drawn_;
   bool quit_ = false;
   bool dirty_ = true;    // something ran that may have changed the scene
@@ -100,7 +86,6 @@ class EventLoop {
   Clock::duration framePeriod_{};
   Clock::time_point nextFrameAt_{}, lastShownAt_{};
   bool frameSettled_ = false;
-  SessionRecorder* recorder_ = nullptr;
   ScriptRunner* playback_ = nullptr;
   uint32_t outerSizeSets_;  // the game's outer-size requests the window has followed
   FrameStats stats_;

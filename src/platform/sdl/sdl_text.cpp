@@ -65,8 +65,10 @@ SDL_Surface* TtfFont::RenderSurface(const std::string& text, uint32_t argb) cons
   return argbSurface;
 }
 
-PicturePtr TtfText::Render(const std::string& text, uint32_t argb) {
-  SDL_Surface* s = font_.RenderSurface(text, argb);
+PicturePtr TtfText::Render(const std::string& text, uint32_t argb, int scale) {
+  std::unique_ptr<TtfFont>& font = fonts_[std::max(scale, 1)];
+  if (!font) font = std::make_unique<TtfFont>(kLabelPointSize * std::max(scale, 1));
+  SDL_Surface* s = font->RenderSurface(text, argb);
   if (!s) return nullptr;
   auto picture = std::make_shared<Picture>();
   picture->width = s->w;

@@ -3,6 +3,8 @@
 
 #include <SDL_ttf.h>
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/os/font_files.h"
@@ -36,14 +38,14 @@ class TtfFont {
   TTF_Font* font_ = nullptr;
 };
 
+// The label's type: kLabelPointSize, and N times that for the scene shown at scale N, each size
+// opened when first asked for.
 class TtfText : public TextRenderer {
  public:
-  // The label's type; N times kLabelPointSize draws it for the scene shown at scale N.
-  explicit TtfText(int pointSize = kLabelPointSize) : font_(pointSize) {}
-  PicturePtr Render(const std::string& text, uint32_t argb) override;
+  PicturePtr Render(const std::string& text, uint32_t argb, int scale) override;
 
  private:
-  TtfFont font_;
+  std::map<int, std::unique_ptr<TtfFont>> fonts_;
 };
 
 }  // namespace kl

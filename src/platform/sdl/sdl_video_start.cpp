@@ -2,10 +2,12 @@
 #include "platform/sdl/sdl_video_start.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "app/version.h"
 #include "platform/os/display_connection.h"
 #include "platform/os/session_bus.h"
 
@@ -47,6 +49,52 @@ bool StartVideo(std::string& why) {
   }
   if (why.empty()) why = "no video driver for a screen";
   return false;
+}
+
+// Names what is missing when no driver could open a screen.
+std::string NoDisplayMessage(const std::string& why) {
+  std::string m = "kladivo: cannot open a window (" + why + "). kladivo needs a graphical session: ";
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!display || !*display) && (!wayland || !*wayland)) {
+    m += "neither DISPLAY nor WAYLAND_DISPLAY is set; start it from an X11 or Wayland desktop.";
+  } else {
+    m += "the display";
+    if (display && *display) m += std::string(" DISPLAY=") + display;
+    if (wayland && *wayland) m += std::string(" WAYLAND_DISPLAY=") + wayland;
+    m += " cannot be opened; start it from an X11 or Wayland desktop.";
+  }
+  return m;
+}
+
+bool StartDisplay(std::string& why) {
+  // Wayland ties the window to the installed menu entry (and its icon) by this name.
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+  // A click that activates the window still reaches the map, as on the desktop the game was made for.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (!StartVideo(why)) {
+    why = NoDisplayMessage(why);
+    SDL_Quit();
+    return false;
+  }
+  // On X11 the frame is composed in memory and copied into the window's own surface, which goes
+  // to the X server directly (shared memory), with no GPU set-up stalling the start. Without this
+  // hint SDL would show that surface through OpenGL. Wayland has no such surface: there SDL
+  // shows the frame through a texture of its own, and with the hint it gives no surface at all.
+  if (VideoDriverIs("x11")) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  TTF_Init();
+  SDL_StopTextInput();
+  return true;
+}
+
+void StopDisplay() {
+  TTF_Quit();
+  SDL_Quit();
+}
+
+bool VideoDriverIs(const char* name) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && SDL_strcmp(driver, name) == 0;
 }
 
 }  // namespace kl

@@ -10,6 +10,16 @@ namespace kl {
 // would run the game invisibly. On failure returns false and sets `why` to every driver's error.
 bool StartVideo(std::string& why);
 
+// The display started for the game, as StartVideo does it, with the hints the game's window wants
+// and the fonts' library; false with `why` the player's message (what is missing, and where to
+// start the game) when there is no display. StopDisplay ends what it started.
+bool StartDisplay(std::string& why);
+void StopDisplay();
+// Whether SDL's video runs on the driver `name` ("x11", "wayland").
+bool VideoDriverIs(const char* name);
+// What the player is told when no driver could open a screen (`why`: every driver's error).
+std::string NoDisplayMessage(const std::string& why);
+
 // True for the drivers that never show anything on a screen.
 bool IsInvisibleVideoDriver(const std::string& name);
 

@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -11,6 +12,97 @@
 #include "window_icon.h"
 
 namespace kl {
+
+// A window's frame in the window's own pixels where they are denser than its units (a Wayland
+// output at scale 2): SDL's window surface has only as many pixels as units there, and the
+// compositor would enlarge it. The frame goes instead into a surface of the window's pixels,
+// and from there through a texture of the same size to the window.
+class DenseCanvas {
+ public:
+  explicit DenseCanvas(SDL_Window* window);
+  ~DenseCanvas();
+  DenseCanvas(const DenseCanvas&) = delete;
+  DenseCanvas& operator=(const DenseCanvas&) = delete;
+
+  bool ok() const { return renderer_ != nullptr; }
+  // The window's size in pixels.
+  void PixelSize(int& w, int& h) const;
+  // The surface to write the frame into, of the window's pixel size (made anew, and blank, when
+  // that size changes); null when SDL cannot make it.
+  SDL_Surface* Surface();
+  // Sends those parts of the surface to the window.
+  bool Present(const std::vector<Area>& parts);
+
+ private:
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+};
+
+DenseCanvas::DenseCanvas(SDL_Window* window) { renderer_ = SDL_CreateRenderer(window, -1, 0); }
+
+DenseCanvas::~DenseCanvas() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+void DenseCanvas::PixelSize(int& w, int& h) const {
+  w = h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+}
+
+SDL_Surface* DenseCanvas::Surface() {
+  int w = 0, h = 0;
+  PixelSize(w, h);
+  if (w <= 0 || h <= 0) return nullptr;
+  if (surface_ && surface_->w == w && surface_->h == h && texture_) return surface_;
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!surface_ || !texture_) return nullptr;
+  return surface_;
+}
+
+bool DenseCanvas::Present(const std::vector<Area>& parts) {
+  if (!surface_ || !texture_) return false;
+  for (const Area& a : parts) {
+    const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+    const auto* px =
+        static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(a.y0) * surface_->pitch + a.x0 * 4;
+    SDL_UpdateTexture(texture_, &r, px, surface_->pitch);
+  }
+  // Pixel for pixel: the texture is as large as the window's pixels.
+  if (SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) return false;
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+ScaleAsked GameWindow::DesktopScale(int flag) {
+  ScaleAsked a;
+  a.flag = flag;
+  if (const char* g = std::getenv("GDK_SCALE")) a.gdkScale = g;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  a.xResources = DesktopResources(driver ? driver : "");
+  a.monitorDpi = MonitorDpi();
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(0, &r) == 0) {
+    a.screenWidth = r.w;
+    a.screenHeight = r.h;
+  }
+  return a;
+}
+
+void GameWindow::FollowOutputScale(ScaleAsked asked, const WindowShape& shape) {
+  const int density = Density();
+  asked.waylandScale = density;
+  asked.screenWidth *= density;
+  asked.screenHeight *= density;
+  const ScaleChoice choice = ChooseScale(asked, shape);
+  if (!choice.note.empty()) std::cerr << "kladivo: " << choice.note << std::endl;
+  SetScale(choice.scale);
+}
 
 GameWindow::GameWindow(const char* title, int left, int top, int outerWidth, int outerHeight, int scale)
     : left_(left), top_(top), outerW_(outerWidth), outerH_(outerHeight), scale_(std::clamp(scale, 1, kMaxScale)) {

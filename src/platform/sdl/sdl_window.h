@@ -7,12 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/common/scale_choice.h"
 #include "platform/common/scene_view.h"
-#include "platform/sdl/dense_canvas.h"
 #include "toolkit/painting.h"
 #include "toolkit/sprite.h"
 
 namespace kl {
+
+class DenseCanvas;
 
 class GameWindow {
  public:
@@ -39,6 +41,14 @@ class GameWindow {
   // Shows the scene at another scale (the desktop's, once the shown window tells it): the
   // client area becomes `scale` times the designed one.
   void SetScale(int scale);
+  // What the desktop says about the scale it wants, read once after the video has started:
+  // `flag` (--scale), GDK_SCALE, the X root window's resources (on X11), and the usable area of
+  // the first screen. The Wayland output's scale is known only once a window is shown.
+  static ScaleAsked DesktopScale(int flag);
+  // On Wayland, once shown: the scale from the flag, else the output's (the shown window's
+  // pixels per unit), as far as the output has room; the output's size comes in units, the
+  // window's room in pixels.
+  void FollowOutputScale(ScaleAsked asked, const WindowShape& shape);
   // Where the scene lies in the window's pixels now: at the window's scale from the top-left
   // corner, or in fullscreen at the largest scale that fits, centred.
   SceneView View() const;
