@@ -15,6 +15,8 @@
 #             unpacked into a scratch folder; with --install, or in CI (where CI is set), installed
 #             on this system with apt-get, started, then purged (needs no release build)
 #   style     clang-format and shellcheck over the checked-in files (no build)
+#   windows   the Windows game cross-built with its zip and installer, proven under wine
+#             (tests/windows/run.sh, in build-windows/)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -26,6 +28,7 @@ stage_list=(
   unit:checks
   sanitize:checks
   fuzz:checks
+  windows:checks
   e2e:play
   bench:play
   package:play
@@ -126,6 +129,10 @@ stage_bench() {
 stage_package() {
   phase "package: the Debian packages built, checked by lintian, and started from their menu entry"
   tests/package/run.sh "${package_options[@]}"
+}
+stage_windows() {
+  phase "windows: the Windows game and its packages, proven under wine"
+  tests/windows/run.sh build build-windows
 }
 stage_style() {
   phase "The house style: clang-format and shellcheck"

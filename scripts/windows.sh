@@ -44,7 +44,7 @@ fi
 cat >"$out/wine-run" <<RUN
 #!/bin/sh
 export WINEPREFIX="\${WINEPREFIX:-$out/wineprefix}"
-export WINEPATH="$prefix/bin"
+export WINEPATH="$prefix/bin;/usr/x86_64-w64-mingw32/lib"
 export WINEDEBUG="\${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="\${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 export SDL_AUDIODRIVER="\${SDL_AUDIODRIVER:-dummy}"
@@ -74,13 +74,15 @@ rm -rf "$stage"
 mkdir -p "$stage/fonts" "$stage/licences"
 strip=x86_64-w64-mingw32-strip
 $strip -o "$stage/kladivo.exe" "$out/build/kladivo.exe"
-dlls=(SDL2 SDL2_mixer SDL2_ttf libjpeg-62 libmpg123-0 libfreetype)
+dlls=(SDL2 SDL2_mixer SDL2_ttf libjpeg-62 libmpg123-0 libfreetype libharfbuzz)
 for dll in "${dlls[@]}"; do $strip --strip-unneeded -o "$stage/$dll.dll" "$prefix/bin/$dll.dll"; done
-# Every DLL the program and its DLLs ask for is either Windows' own or in the folder.
+# HarfBuzz's threads: mingw-w64's own runtime library.
+cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
+# Every DLL the program and its DLLs ask for is either Windows' own (mingw-w64 has its import
+# library) or in the folder.
 for f in "$stage"/*.exe "$stage"/*.dll; do
   x86_64-w64-mingw32-objdump -p "$f" | sed -n 's/^\tDLL Name: //p' | while read -r want; do
-    if [[ ! -f "$stage/$want" && ! -f "/usr/x86_64-w64-mingw32/lib/$want" ]] &&
-      ! ls /usr/x86_64-w64-mingw32/lib/ | grep -qix "lib${want%.dll}.a"; then
+    if [[ ! -f "$stage/$want" ]] && ! find /usr/x86_64-w64-mingw32/lib -maxdepth 1 -iname "lib${want%.dll}.a" | grep -q .; then
       echo "windows: $(basename "$f") needs $want, which is not in the package" >&2
       exit 1
     fi
@@ -93,8 +95,9 @@ cp "$root/LICENSE" "$stage/LICENSE.txt"
 # The licences of what the package carries: Debian's copyright file of each source package.
 while read -r pkg _version tree; do
   cp "$tree/debian/copyright" "$stage/licences/$pkg.txt"
-done < <("$root/scripts/deps/fetch-sources.sh" libsdl2 libjpeg-turbo mpg123 libsdl2-mixer freetype libsdl2-ttf)
+done < <("$root/scripts/deps/fetch-sources.sh" libsdl2 libjpeg-turbo mpg123 libsdl2-mixer freetype harfbuzz libsdl2-ttf)
 cp /usr/share/doc/fonts-dejavu-core/copyright "$stage/licences/fonts-dejavu-core.txt"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licences/mingw-w64-winpthreads.txt"
 sed "s/@VERSION@/$version/g" "$root/packaging/windows/README.txt.in" | sed 's/$/\r/' >"$stage/README.txt"
 
 # Byte for byte the same from every build of one commit: one time on every file, one order, one
@@ -115,7 +118,9 @@ while IFS= read -r rel; do
   dir=$(dirname "$rel")
   win_dir=${dir//\//\\}
   if [[ "$dir" != "$current" ]]; then
-    if [[ "$dir" == . ]]; then echo 'SetOutPath "$INSTDIR"' >>"$files"; else echo "SetOutPath \"\$INSTDIR\\$win_dir\"" >>"$files"; fi
+    target="\$INSTDIR"
+    if [[ "$dir" != . ]]; then target+="\\$win_dir"; fi
+    echo "SetOutPath \"$target\"" >>"$files"
     current=$dir
   fi
   echo "File \"$stage/$rel\"" >>"$files"
@@ -126,7 +131,7 @@ done < <(cd "$stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 done
 setup=$out/kladivo-$version-setup-x64.exe
 rm -f "$setup"
-makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DFILES="$files" -DUNFILES="$unfiles" -DOUTFILE="$setup" \
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$out/build/icons/kladivo.ico" -DFILES="$files" -DUNFILES="$unfiles" -DOUTFILE="$setup" \
   -DSIZE_KB="$(du -sk "$stage" | cut -f1)" "$root/packaging/windows/installer.nsi" >/dev/null
 touch -d "@$epoch" "$out/$name.zip" "$setup"
 sha256sum "$out/$name.zip" "$setup" | sed "s|$out/||"

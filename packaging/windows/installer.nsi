@@ -1,7 +1,7 @@
 ; kladivo's installer: per user (no administrator rights), into the user's own programs folder,
 ; with a Start-menu shortcut and an uninstaller in Windows' list of installed programs.
 ; scripts/windows.sh passes VERSION, STAGE (the folder of the portable zip's files), FILES and
-; UNFILES (the generated lists of what to install and to remove) and OUTFILE.
+; UNFILES (the generated lists of what to install and to remove), ICON and OUTFILE.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -16,8 +16,8 @@ ManifestDPIAware true
 Name "${APP}"
 Caption "${APP} ${VERSION}"
 OutFile "${OUTFILE}"
-Icon "${STAGE}\kladivo.exe"
-UninstallIcon "${STAGE}\kladivo.exe"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
 InstallDir "$LOCALAPPDATA\Programs\${APP}"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails nevershow

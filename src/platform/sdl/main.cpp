@@ -8,6 +8,10 @@
 //   KLADIVO_FRAME_STATS=1   on exit, prints how many frames were composed and shown, how long
 //                           composing and showing them took, when the first was shown, and each
 //                           timer's ticks and lost periods (bench/run.sh reads it).
+// On Windows SDL's header renames main to SDL_main, which SDL2main starts with the arguments
+// made UTF-8 from the wide command line.
+#include <SDL.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
