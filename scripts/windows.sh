@@ -72,6 +72,10 @@ stage=$out/$name
 echo "windows: $name.zip and kladivo-$version-setup-x64.exe"
 rm -rf "$stage"
 mkdir -p "$stage/fonts" "$stage/licences"
+# One time for everything the packages hold: the last commit's. strip writes it into the PE
+# headers it makes anew, the files get it below.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}
+export SOURCE_DATE_EPOCH=$epoch
 strip=x86_64-w64-mingw32-strip
 $strip -o "$stage/kladivo.exe" "$out/build/kladivo.exe"
 dlls=(SDL2 SDL2_mixer SDL2_ttf libjpeg-62 libmpg123-0 libfreetype libharfbuzz)
@@ -102,7 +106,6 @@ sed "s/@VERSION@/$version/g" "$root/packaging/windows/README.txt.in" | sed 's/$/
 
 # Byte for byte the same from every build of one commit: one time on every file, one order, one
 # time zone, no owners or permissions of the build machine.
-epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}
 chmod -R u=rwX,go=rX "$stage"
 find "$stage" -exec touch -h -d "@$epoch" {} +
 rm -f "$out/$name.zip"

@@ -67,7 +67,9 @@ export WINEPREFIX=$scratch/fresh
 wineboot -i >/dev/null 2>&1
 before=$scratch/before.reg after=$scratch/after.reg
 wine regedit /E "$(winepath -w "$before")" "HKEY_CURRENT_USER\\Software" >/dev/null 2>&1
-find "$WINEPREFIX/drive_c" | LC_ALL=C sort >"$scratch/files-before"
+# Paths inside the prefix (the scratch folder's own name has the game's in it).
+drive_files() { (cd "$WINEPREFIX/drive_c" && find . | LC_ALL=C sort); }
+drive_files >"$scratch/files-before"
 wine "$setup" /S
 appdata=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')")
 installed=$appdata/Programs/kladivo
@@ -95,7 +97,7 @@ fi
 wine "$installed/uninstall.exe" /S
 # The uninstaller copies itself away and runs from there: wait for it to end.
 wineserver -w
-find "$WINEPREFIX/drive_c" | LC_ALL=C sort >"$scratch/files-after"
+drive_files >"$scratch/files-after"
 wine regedit /E "$(winepath -w "$after")" "HKEY_CURRENT_USER\\Software" >/dev/null 2>&1
 left=$(comm -13 "$scratch/files-before" "$scratch/files-after" | grep -i kladivo || true)
 [[ -z "$left" ]] || fail "the uninstaller left: $left"
@@ -103,7 +105,7 @@ if iconv -f UTF-16LE -t UTF-8 "$after" | grep -qi kladivo; then fail "the uninst
 echo "windows: installed, started from the shortcut, uninstalled without a trace"
 
 echo "== windows: the packages again from another folder, byte for byte"
-again=$scratch/second\ build
+again=$scratch/second-build
 KLADIVO_NATIVE_MAKE_ASSETS=$native/make-assets "$root/scripts/windows.sh" --no-tests "$again" >"$scratch/again.log" 2>&1 ||
   {
     tail -20 "$scratch/again.log" >&2
