@@ -4,7 +4,9 @@
 # kladivo.exe itself from the portable zip unpacked into a folder whose path has spaces and
 # letters outside ASCII, the installer's silent install into a fresh wine prefix (its Start-menu
 # shortcut starts the game, the uninstaller leaves nothing of the game's), and the zip and the
-# installer byte for byte the same from a second build in another folder.
+# installer byte for byte the same from a second build in another folder; and the game in a real
+# window under wine on a virtual display (tests/windows/window.py), whose recorded session plays
+# in step on Linux.
 # Usage: tests/windows/run.sh BUILD_DIR OUTDIR   (BUILD_DIR: the native build, for its generator)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -91,7 +93,8 @@ if [[ -n "$shortcut" ]]; then
     sleep 0.1
   done
   ((started)) || fail "the Start-menu shortcut did not start the game"
-  pkill -f 'Programs.kladivo.kladivo\.exe' || true
+  # Ends every program of this prefix (the game), and nothing else.
+  wineserver -k
   wineserver -w
 fi
 wine "$installed/uninstall.exe" /S
@@ -103,6 +106,21 @@ left=$(comm -13 "$scratch/files-before" "$scratch/files-after" | grep -i kladivo
 [[ -z "$left" ]] || fail "the uninstaller left: $left"
 if iconv -f UTF-16LE -t UTF-8 "$after" | grep -qi kladivo; then fail "the uninstaller left registry keys of the game's"; fi
 echo "windows: installed, started from the shortcut, uninstalled without a trace"
+
+echo "== windows: the real window under wine on a virtual display"
+# shellcheck source=../../scripts/xvfb.sh
+source "$root/scripts/xvfb.sh"
+if start_xvfb "$scratch/xvfb.log" 150 199 1600x900; then
+  export WINEPREFIX=$scratch/prefix
+  mkdir -p "$scratch/window"
+  DISPLAY=$xvfb_display python3 "$root/tests/windows/window.py" "$out/kladivo-$version-windows-x64" "$scratch/window" \
+    "$native/kladivo-replay" "$native/game" || fail "the real window under wine"
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null || true
+else
+  fail "no virtual display: $(tail -1 "$scratch/xvfb.log")"
+fi
 
 echo "== windows: the packages again from another folder, byte for byte"
 again=$scratch/second-build
