@@ -79,6 +79,11 @@ measure() {
   play_pattern
   g1=$(cpu_s "$pid") t1=$(now_ms) s1=$(cpu_s "$(pgrep -n -x wineserver || echo 0)")
   xdotool key --window "$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)" alt+F4
+  # The game ends through its window and prints its figures; a signal only if it does not.
+  for _ in $(seq 100); do
+    kill -0 "$launcher" 2>/dev/null || break
+    sleep 0.1
+  done
   kill -TERM "$pid" 2>/dev/null
   wait "$launcher" 2>/dev/null
   # A Windows program's standard error ends its lines with CR LF.
