@@ -8,13 +8,16 @@
 # the release build it needs), for a quick loop:
 #   unit      the unit and replay tests (ctest in build/)
 #   sanitize  the same tests compiled by clang under the sanitizers, in build-sanitize/
-#   fuzz      each fuzz target of the picture decoders for 20 s
+#   fuzz      each fuzz target (pictures, sessions, sounds, file reads) for 20 s
 #   e2e       the end-to-end suite on the real game in a virtual display
 #   bench     the benchmark in its short check mode
+#   web       the game's web page built with Emscripten (its libraries from Debian's sources, once
+#             per version into the deps cache) and played in Debian's headless Chromium
 #   package   the Debian packages built, checked by lintian and started from their menu entry,
 #             unpacked into a scratch folder; with --install, or in CI (where CI is set), installed
 #             on this system with apt-get, started, then purged (needs no release build)
-#   style     clang-format and shellcheck over the checked-in files (no build)
+#   style     clang-format, the include check of src/layers.txt, shellcheck, pyflakes and pycodestyle
+#             over the checked-in files (no build)
 #   windows   the Windows game cross-built with its zip and installer, proven under wine
 #             (tests/windows/run.sh, in build-windows/)
 set -euo pipefail
@@ -31,6 +34,7 @@ stage_list=(
   windows:checks
   e2e:play
   bench:play
+  web:play
   package:play
 )
 stages="${stage_list[*]%:*}"
@@ -38,6 +42,10 @@ only="" package_options=()
 for arg in "$@"; do
   case "$arg" in
     --install) package_options+=(--install) ;;
+    -h | --help)
+      sed -n '2,/^set -euo pipefail$/{/^set /d; s/^# \{0,1\}//; p}' "$0"
+      exit 0
+      ;;
     *)
       if [[ -n "$only" || " $stages " != *" $arg "* ]]; then
         echo "usage: ./test.sh [--install] [STAGE], STAGE one of: $stages" >&2
@@ -115,7 +123,7 @@ stage_sanitize() {
   (cd build-sanitize && ctest --output-on-failure -j"$jobs")
 }
 stage_fuzz() {
-  phase "Fuzzing the picture decoders and the session reader, 20 s a target"
+  phase "Fuzzing the picture decoders, the session reader, the sound check and the file reads, 20 s a target"
   scripts/fuzz.sh 20
 }
 stage_e2e() {
@@ -126,6 +134,11 @@ stage_bench() {
   phase "The benchmark in its short check mode (it runs; its figures are not judged)"
   bench/run.sh build --check
 }
+stage_web() {
+  phase "web: the game's page built with Emscripten and played in headless Chromium"
+  scripts/setup.sh --web
+  tests/web/run.sh build
+}
 stage_package() {
   phase "package: the Debian packages built, checked by lintian, and started from their menu entry"
   tests/package/run.sh "${package_options[@]}"
@@ -135,7 +148,7 @@ stage_windows() {
   tests/windows/run.sh build build-windows
 }
 stage_style() {
-  phase "The house style: clang-format and shellcheck"
+  phase "The house style: clang-format, the layers' includes, shellcheck, pyflakes and pycodestyle"
   scripts/check-style.sh
 }
 

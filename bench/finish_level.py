@@ -8,10 +8,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import pictures as PX  # noqa: E402
-import plan as P  # noqa: E402
-from player import Player  # noqa: E402
-from xdisplay import Display, poll  # noqa: E402
+from harness.pictures import Pictures, close  # noqa: E402
+from harness.plan import Plan, Replay, play_level  # noqa: E402
+from harness.player import Player  # noqa: E402
+from harness.xdisplay import Display, poll  # noqa: E402
 
 SEED, LEVEL, CLICK = 50, 3, (790, 410)
 
@@ -20,7 +20,7 @@ def map_shown(display, pictures):
     frame = display.grab()
     map_pic = pictures["map.jpg"]
     pts = [(x, y) for y in range(5, 580, 23) for x in range(5, 1200, 29)]
-    return sum(1 for x, y in pts if PX.close(frame.at(x, y), map_pic.at(x, y))) >= 0.97 * len(pts)
+    return sum(1 for x, y in pts if close(frame.at(x, y), map_pic.at(x, y))) >= 0.97 * len(pts)
 
 
 def main():
@@ -29,9 +29,9 @@ def main():
     ap.add_argument("--xprobe", required=True)
     args = ap.parse_args()
     files = os.path.join(args.build, "game")
-    pictures = PX.Pictures(files)
-    plan = P.Plan(P.Replay(os.path.join(args.build, "kladivo-replay"), files), SEED, LEVEL, CLICK, "wait 1200\n")
-    P.play_level(plan)
+    pictures = Pictures(files)
+    plan = Plan(Replay(os.path.join(args.build, "kladivo-replay"), files), SEED, LEVEL, CLICK, "wait 1200\n")
+    play_level(plan)
     display = Display(args.xprobe)
     display.move(*CLICK)
     time.sleep(0.2)

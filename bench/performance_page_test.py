@@ -11,7 +11,8 @@ PAGE = "# Figures\n\nintro\n<!-- bench:begin (note) -->\nold run\n| old | table 
 def main():
     failed = []
     new = rewrite(PAGE, "| new | table |\n", "run of today")
-    want = "# Figures\n\nintro\n<!-- bench:begin (note) -->\nrun of today\n\n| new | table |\n<!-- bench:end -->\n\nby hand\n"
+    want = ("# Figures\n\nintro\n<!-- bench:begin (note) -->\nrun of today\n\n| new | table |\n<!-- bench:end -->\n"
+            "\nby hand\n")
     if new != want:
         failed.append("the block is not replaced alone:\n" + new)
     if rewrite(new, "| new | table |\n", "run of today") != want:

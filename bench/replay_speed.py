@@ -55,8 +55,8 @@ def main():
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         t0 = time.perf_counter()
         with open(path) as script_in:
-            run = subprocess.run([os.path.join(build, "kladivo-replay")], stdin=script_in, cwd=os.path.join(build, "game"),
-                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            run = subprocess.run([os.path.join(build, "kladivo-replay")], stdin=script_in,
+                                 cwd=os.path.join(build, "game"), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         wall = time.perf_counter() - t0
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
         if run.returncode != 0 or b'"error"' in run.stdout:

@@ -58,7 +58,7 @@ if ! cc -O2 -o "$work/floor" "$here/floor.c" $(pkg-config --cflags --libs sdl2);
   exit 2
 fi
 
-if ! cc -O2 -o "$work/xprobe" "$here/../tests/e2e/xprobe.c" -lXfixes -lX11; then
+if ! cc -O2 -o "$work/xprobe" "$here/../tests/e2e/probes/xprobe.c" -lXfixes -lX11; then
   echo "bench: cannot build xprobe (needs libx11-dev and libxfixes-dev)" >&2
   exit 2
 fi
@@ -332,6 +332,18 @@ else
   measure_play fullscreen 2 centred --fullscreen || failed=1
   export DISPLAY=$small_display
   xvfb_pid=$small_xvfb
+fi
+# The game's web page in headless Chromium beside the desktop game (full runs, where Emscripten and
+# Chromium are installed: scripts/setup.sh --web): the browser's test, its play as long as the
+# desktop's, its figures the table's browser rows.
+if ((!check)) && command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1; then
+  if KL_PLAY_MS=$((PLAY_S * 1000)) "$here/../tests/web/run.sh" "$build" >"$work/web.log" 2>&1; then
+    sed 's/^/web./' "$build/web-figures.txt" >>"$results"
+  else
+    echo "bench: the browser's page failed:" >&2
+    tail -20 "$work/web.log" >&2
+    failed=1
+  fi
 fi
 echo "bench: load after: $(uptime)" >&2
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_audio.h"
+#include "toolkit/file_source.h"
 #include "toolkit/sound_channel.h"
 
 namespace {
@@ -70,11 +71,12 @@ int main(int argc, char** argv) {
   }
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto output = kl::OpenSoundOutput(std::cerr);
-  kl::SoundChannel mp1{"MP1", 0, "", false};
+  kl::SoundChannel mp1{0, "", false};
+  const kl::DiskFiles files;
   std::vector<double> ms;
   for (int i = 0; i < opens; ++i) {
     const auto start = Clock::now();
-    kl::PlaySound(mp1, *output, path);
+    kl::PlaySound(mp1, *output, files, path);
     ms.push_back(MsSince(start));
   }
   std::sort(ms.begin(), ms.end());

@@ -53,8 +53,10 @@ def cell(v, digits=1):
 
 def main():
     f = read(sys.argv[1])
-    g = lambda label, *keys: get(f, label, *keys)  # noqa: E731
     rows = []
+
+    def g(label, *keys):
+        return get(f, label, *keys)
 
     def row(name, game_q, floor_q, game_b, floor_b, digits=1, ratio=True):
         def r(a, b):
@@ -112,7 +114,9 @@ def main():
         row("idle on the map %s, CPU %%" % when, g(label, "cpu"), g("idle_floor", "cpu"), None, None, 2)
         row("idle on the map %s, wakes per second" % when, g(label, "wakes"), g("idle_floor", "wakes"), None, None,
             0)
-    median = lambda label, name: statistics.median(f[label][name]) if f.get(label, {}).get(name) else None  # noqa
+
+    def median(label, name):
+        return statistics.median(f[label][name]) if f.get(label, {}).get(name) else None
     row("start to first frame (game: the map), median ms", median("game", "start_ms"), median("floor", "start_ms"),
         None, None, 0)
     row("replay of a 5-minute play, times real time, median", median("replay", "times_real"), None, None, None, 0)
@@ -121,17 +125,41 @@ def main():
     show(("figure", "game", "floor", "ratio", "game, 2 busy", "floor, 2 busy", "ratio"), rows)
     print()
     show(("figure", "scale 1", "scale 2", "ratio", "fullscreen", "ratio"), screen_rows(f))
+    if "web" in f:
+        print()
+        show(("figure", "desktop", "browser"), web_rows(f))
+
+
+def web_rows(f):
+    """The game's web page in headless Chromium (tests/web) beside the desktop game's quiet play."""
+    def g(label, *keys):
+        return get(f, label, *keys)
+    starts = f.get("game", {}).get("start_ms")
+    shares = [v[0] / (v[0] + v[1]) for t in TIMERS for v in [f.get("quiet", {}).get("timer " + t)] if v and v[0] + v[1]]
+    return [
+        ("start to the map, ms (browser: page load)", cell(statistics.median(starts) if starts else None, 0),
+         cell(g("web", "load_ms"), 0)),
+        ("download, KB", "-", cell(g("web", "download_kb"), 0)),
+        ("CPU % of a core in play (browser: Chromium, all its processes)", cell(g("quiet", "cpu")),
+         cell(g("web", "cpu"))),
+        ("fewest ticks / nominal of the six timers", cell(min(shares) if len(shares) == len(TIMERS) else None, 4),
+         cell(g("web", "ticks"), 4)),
+    ]
 
 
 def screen_rows(f):
     """The play at scale 2 and fullscreen (scale 2 on 2560 x 1440) beside the quiet play at scale 1."""
-    g = lambda label, *keys: get(f, label, *keys)  # noqa: E731
     rows = []
+
+    def g(label, *keys):
+        return get(f, label, *keys)
 
     def row(name, pick, digits=1):
         name = "play: " + name
         one, two, full = (pick(label) for label in ("quiet", "scale2", "fullscreen"))
-        ok = lambda a: isinstance(a, (int, float)) and isinstance(one, (int, float)) and one  # noqa: E731
+
+        def ok(a):
+            return isinstance(a, (int, float)) and isinstance(one, (int, float)) and one
         rows.append((name, cell(one, digits), cell(two, digits), cell(two / one, 2) if ok(two) else "-",
                      cell(full, digits), cell(full / one, 2) if ok(full) else "-"))
 
@@ -157,8 +185,10 @@ def screen_rows(f):
 
 def show(head, rows):
     widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
-    line = lambda r: "| " + " | ".join(str(c).ljust(widths[0]) if i == 0 else str(c).rjust(widths[i])  # noqa: E731
-                                       for i, c in enumerate(r)) + " |"
+
+    def line(r):
+        return "| " + " | ".join(str(c).ljust(widths[0]) if i == 0 else str(c).rjust(widths[i])
+                                 for i, c in enumerate(r)) + " |"
     print(line(head))
     print("|" + "|".join("-" * (w + 2) if i == 0 else "-" * (w + 1) + ":" for i, w in enumerate(widths)) + "|")
     for r in rows:

@@ -37,6 +37,7 @@ if(TARGET kladivo_platform_tests)
   # that says so (ctest counts it as skipped).
   set(KL_LINUX_ONLY_TESTS
     "x11_errors_test.cpp|the X11 error filter, and Windows has no X server"
+    "pad_loop_test.cpp|the pad with the environment set through POSIX setenv and unsetenv, which Windows has not (the test is still to be ported)"
     "session_bus_test.cpp|the D-Bus session bus, and Windows has none"
     "font_choice_test.cpp|fontconfig and the font folders of Linux, and Windows finds its font in its fonts folder or beside the program")
   get_target_property(sources kladivo_platform_tests SOURCES)
@@ -54,3 +55,31 @@ endif()
 
 # The font the game carries, where the program and its tests look for it: fonts\ beside them.
 configure_file(/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf COPYONLY)
+
+# The replay tool's checks that need Linux: /proc has no counterpart on Windows; a Windows
+# program's standard error ends its lines with CR LF.
+if(TARGET kladivo-replay AND KLADIVO_TESTS)
+  set_tests_properties(replay_read_error PROPERTIES DISABLED TRUE)
+  message(STATUS "replay_read_error is not run on Windows: it reads /proc/self/mem, which Windows has not")
+  set_tests_properties(replay_folder PROPERTIES
+    PASS_REGULAR_EXPRESSION "^kladivo-replay: cannot read [^\n]*/tests: it is a folder\r?\n$")
+endif()
+
+# Tools of the tests and the benchmark that the Windows build does not need; built on demand they
+# start through SDL2main as the game does.
+foreach(tool kladivo-frame bench-sound-open)
+  if(TARGET ${tool})
+    set_target_properties(${tool} PROPERTIES EXCLUDE_FROM_ALL ON)
+    target_link_libraries(${tool} PRIVATE SDL2::SDL2main)
+  endif()
+endforeach()
+
+# The session files' test of a full disk sets a file-size limit (setrlimit): Linux's own.
+if(TARGET kladivo_tests)
+  get_target_property(sources kladivo_tests SOURCES)
+  list(FILTER sources EXCLUDE REGEX "/script_language/session_files_test\\.cpp$")
+  set_property(TARGET kladivo_tests PROPERTY SOURCES ${sources})
+  add_test(NAME linux_only.session_files COMMAND sh -c
+    "echo 'not run on Windows: it tests the session files with the file-size limits of setrlimit, which Windows has not'; exit 77")
+  set_tests_properties(linux_only.session_files PROPERTIES SKIP_RETURN_CODE 77)
+endif()

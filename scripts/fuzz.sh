@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Fuzzes the picture decoders and the session reader with clang's libFuzzer under
-# AddressSanitizer and UndefinedBehaviorSanitizer, seeded with the game's own pictures, the
-# tests' small pictures of every kind, and the starts of the recorded sessions.
+# Fuzzes the picture decoders, the session reader, the sound check and the disk's file sources
+# with clang's libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer, seeded with the
+# game's own pictures and sounds, the tests' small pictures of every kind, the starts of the
+# recorded sessions, and hostile files that fuzz_seeds makes (tests/fuzz/seeds.cpp).
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [target ...]
 #   targets: bitmap (the bitmap decoder), picture_file (loading a picture by its extension),
-#   session (playing lines as a session); default all three, side by side.
+#   session (playing lines as a session), sound_check (the check every sound passes),
+#   disk_files (reads of every kind of path); default all five, side by side.
 # Builds in build-fuzz/ (clang), takes the seeds from build/game/ (made by the normal build),
-# tests/toolkit/pictures/ and tests/sessions/, and keeps what each target finds in build-fuzz/corpus/<target>/.
+# tests/toolkit/pictures/, tests/recorded_sessions/ and fuzz_seeds, and keeps what each target
+# finds in build-fuzz/corpus/<target>/.
 # A crash, a sanitizer report, a leak, an input running over 30 s, or a single allocation over
 # 80 MB (a picture at the limit takes 64 MiB) stops the run with its input saved in build-fuzz/
 # and the script failing.
@@ -15,7 +18,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if ((${#targets[@]} == 0)); then targets=(bitmap picture_file session); fi
+if ((${#targets[@]} == 0)); then targets=(bitmap picture_file session sound_check disk_files); fi
 jobs=$(nproc 2>/dev/null || echo 2)
 
 if [[ ! -f build/game/.stamp ]]; then
@@ -24,7 +27,9 @@ if [[ ! -f build/game/.stamp ]]; then
 fi
 cmake -S . -B build-fuzz -DKLADIVO_FUZZ=ON -DKLADIVO_GAME=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build-fuzz -j"$jobs" --target "${targets[@]/#/fuzz_}"
+cmake --build build-fuzz -j"$jobs" --target "${targets[@]/#/fuzz_}" fuzz_seeds
+rm -rf build-fuzz/seeds
+build-fuzz/fuzz_seeds build-fuzz/made-seeds
 
 # Every target gets its own seconds, all of them side by side (one core each on a machine of two).
 pids=()
@@ -37,11 +42,24 @@ trap stop_fuzzers EXIT
 for target in "${targets[@]}"; do
   seeds=build-fuzz/seeds/$target
   corpus=build-fuzz/corpus/$target
-  rm -rf "$seeds"
   mkdir -p "$seeds" "$corpus"
+  if [[ -d build-fuzz/made-seeds/$target ]]; then cp build-fuzz/made-seeds/"$target"/* "$seeds"/; fi
+  if [[ $target == sound_check || $target == disk_files ]]; then
+    if [[ $target == sound_check ]]; then
+      # The game's sounds but its long music.
+      find build/game -name '*.mp3' -size -200k -print0 | while IFS= read -r -d '' f; do
+        cp "$f" "$seeds/$(basename "$(dirname "$f")")-$(basename "$f")"
+      done
+    fi
+    echo "== Fuzzing $target for $seconds s"
+    (cd build-fuzz && exec ./fuzz_"$target" -max_total_time="$seconds" -timeout=30 -malloc_limit_mb=80 \
+      -rss_limit_mb=2048 -max_len=200000 -print_final_stats=1 "corpus/$target" "seeds/$target" 2>"fuzz-$target.log") &
+    pids+=($!)
+    continue
+  fi
   if [[ $target == session ]]; then
     # The first lines after the header of each recorded session (the fuzzer puts a header first).
-    for f in tests/sessions/*.session.gz; do
+    for f in tests/recorded_sessions/*.session.gz; do
       [[ -f $f ]] && gzip -dc "$f" | sed -n '2,120p' >"$seeds/$(basename "$f" .gz)"
     done
     printf '@5 tick SkokTimer\n@6 key 68\n@7 press 250 200 left\n@8 release 250 200 left\n@9 end\n' >"$seeds/small"

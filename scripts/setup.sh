@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # Installs what kladivo needs from Debian's packages (only what is missing), then configures and
-# builds it. Usage: scripts/setup.sh [--tests] [--package] [--windows]
+# builds it. Usage: scripts/setup.sh [--tests] [--package] [--web] [--windows]
 #   without options: only the game and its files; with --tests: also the tests, and what they need;
 #   with --package: also what building and checking the Debian packages needs; alone it builds
-#   nothing, since scripts/package.sh builds the packages in a folder of their own; with --windows:
-#   also what the Windows build needs, and alone it builds nothing either (scripts/windows.sh does)
+#   nothing, since scripts/package.sh builds the packages in a folder of their own; with --web: also
+#   what the web page's build and test need (Emscripten, Chromium, node and npm), and alone it
+#   builds nothing either (scripts/web.sh builds the page); with --windows: also what the Windows
+#   build needs, and alone it builds nothing either (scripts/windows.sh does)
 # Works from any folder and as often as you like. Without root and without sudo it prints the
 # apt-get line to run and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tests=0 package=0 windows=0
+tests=0 package=0 web=0 windows=0
 for option in "$@"; do
   case "$option" in
     --tests) tests=1 ;;
     --package) package=1 ;;
+    --web) web=1 ;;
     --windows) windows=1 ;;
     *)
-      echo "usage: scripts/setup.sh [--tests] [--package] [--windows]" >&2
+      echo "usage: scripts/setup.sh [--tests] [--package] [--web] [--windows]" >&2
       exit 2
       ;;
   esac
@@ -25,23 +28,30 @@ done
 
 # The game: compiler and build tools, SDL2 with its mixer and fonts, libjpeg (pictures), libmpg123
 # (the sound check), libmp3lame and libpng (the generator's sounds and icons), fontconfig with
-# DejaVu Sans (the text), Xlib (made safe for threads before SDL opens the display).
+# DejaVu Sans (the text), Xlib (the X error filter and the desktop's scale resources), zlib
+# (sessions kept gzip-compressed).
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libjpeg62-turbo-dev
-  libmpg123-dev libmp3lame-dev libpng-dev libfontconfig-dev fonts-dejavu-core libx11-dev)
+  libmpg123-dev libmp3lame-dev libpng-dev libfontconfig-dev fonts-dejavu-core libx11-dev zlib1g-dev)
 if ((tests)); then
   # The unit and replay tests, the end-to-end suite (with openbox, a window manager that can make
   # a window fullscreen, and sway with grim for the Wayland run, whose input tool needs the
   # Wayland and xkbcommon headers), the desktop files' checkers, and the style checkers of the
-  # C++ files and the shell scripts.
+  # C++ files, the shell scripts and the Python files.
   packages+=(libgtest-dev nlohmann-json3-dev xvfb xdotool x11-utils imagemagick fontconfig
     libx11-dev libxfixes-dev desktop-file-utils appstream clang libclang-rt-dev clang-format shellcheck
-    openbox sway grim libwayland-dev libxkbcommon-dev)
+    openbox sway grim libwayland-dev libxkbcommon-dev pyflakes3 pycodestyle)
 fi
 if ((package)); then
   # Debian's packaging tools and checker, and what the package's test starts the game with. The
   # build's own needs are debian/control's Build-Depends, installed below when any is missing.
   packages+=(dpkg-dev debhelper lintian desktop-file-utils appstream xvfb xdotool x11-utils imagemagick
     libx11-dev libxfixes-dev)
+fi
+if ((web)); then
+  # The web page: Debian's Emscripten and the source packages' unpacker (scripts/deps/), Chromium
+  # for its test, and node with npm for playwright-core (a node of another origin is kept).
+  packages+=(emscripten chromium dpkg-dev)
+  if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then packages+=(nodejs npm); fi
 fi
 if ((windows)); then
   # The Windows build (scripts/windows.sh): the cross compiler with posix threads, zlib for it,
@@ -88,7 +98,7 @@ if ((package)) && ! dpkg-checkbuilddeps >/dev/null 2>&1; then
   apt_get build-dep -y "$PWD"
 fi
 
-if (((package || windows) && !tests)); then exit 0; fi
+if (((package || web || windows) && !tests)); then exit 0; fi
 jobs=$(nproc 2>/dev/null || echo 2)
 launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
@@ -98,5 +108,7 @@ if ((tests)); then
 else
   # Leaves the tests as the build folder has them: off in a fresh clone, on after ./test.sh.
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
-  cmake --build build -j"$jobs" --target kladivo game_files
+  # Only what is built shows: a start with nothing to build (./play.sh) prints nothing.
+  cmake --build build -j"$jobs" --target kladivo game_files |
+    { grep -v -E '^\[ *[0-9]+%\] Built target |^(Consolidate compiler generated dependencies|Scanning dependencies) of target ' || true; }
 fi

@@ -7,6 +7,7 @@
 #include "combat/shooting.h"
 #include "form/form.h"
 #include "form/layout.h"
+#include "form/map_hot_areas.h"
 #include "level/map_choice.h"
 #include "player/jump.h"
 #include "player/keyboard.h"
@@ -163,6 +164,16 @@ Cursor Game::CursorAt(int32_t x, int32_t y) {
   auto hit = mouse_.Captured() ? mouse_.Captured() : MouseRouter::TopmostAt(order, x, y);
   if (hit && order[*hit].sprite) return order[*hit].sprite->cursor;
   return Cursor::crDefault;
+}
+
+std::vector<MapPlace> Game::OpenMapPlaces() const {
+  std::vector<MapPlace> places;
+  if (!form_->map.Visible) return places;
+  for (const HotArea& a : kHotAreas) {
+    if (LevelOpenAt(form_->state, a.level) == 0) continue;
+    places.push_back({a.level, (a.xFrom + a.xTo) / 2, (a.yFrom + a.yTo) / 2, a.xFrom, a.xTo, a.yFrom, a.yTo});
+  }
+  return places;
 }
 
 void Game::Paint(Framebuffer& fb, Area area, int scale) {

@@ -27,6 +27,13 @@ struct WindowDesign {
   uint32_t colour;  // the window's own, where the scene does not cover it
 };
 
+// A level's place on the map: the point a click chooses it at, inside the area it answers in.
+struct MapPlace {
+  int32_t level;
+  int32_t x, y;  // the area's middle
+  int32_t xFrom, xTo, yFrom, yTo;
+};
+
 // One timer's figures since start: ticks delivered and periods lost while the loop was busy.
 struct TimerFigures {
   std::string name;
@@ -98,6 +105,9 @@ class Game {
   uint32_t OuterSizeRequests() const;
   // The pointer's shape over a client point (the map's Cursor over the map, else the default).
   Cursor CursorAt(int32_t x, int32_t y);
+  // The places of the levels still open, in level order, while the map shows; none otherwise
+  // (a level in play, the end picture). Where a controller's pointer may go on the map.
+  std::vector<MapPlace> OpenMapPlaces() const;
   // Composes the part `area` of a frame that shows the scene `scale` times enlarged (`area` in
   // the frame's pixels; the label's text in type that many times larger).
   void Paint(Framebuffer& fb, Area area, int scale = 1);

@@ -2,6 +2,7 @@
 #include "session/game_file_digests.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -28,8 +29,10 @@ bool IsGameFile(const std::string& name) {
 
 std::string GameFileDigest(const FileSource& files, const std::string& name) {
   try {
-    const std::vector<uint8_t> bytes = files.Read(name);
-    return DigestText(Fnv1a(bytes.data(), bytes.size()));
+    // Part by part: a long sound is never held whole for its digest.
+    uint64_t hash = Fnv1a(nullptr, 0);
+    files.ForEachPart(name, 1 << 20, [&](const uint8_t* data, size_t size) { hash = Fnv1a(data, size, hash); });
+    return DigestText(hash);
   } catch (const std::exception&) {
     return "-";
   }

@@ -101,6 +101,12 @@ std::string ScriptRunner::Where() const {
 void ScriptRunner::Fail(Outcome o, const std::string& why) {
   outcome_ = o;
   message_ = why;
+  // A session cut short after an event that did not fit is out of step: no checkpoint came to
+  // say so, but the recording's events say it.
+  if (o == Outcome::Cut && !firstDivergence_.empty()) {
+    outcome_ = Outcome::OutOfStep;
+    message_ = DivergedAfterLastCheck() + "\n  and then " + why;
+  }
   next_.reset();
 }
 
@@ -116,8 +122,20 @@ bool ScriptRunner::ReadCommand() {
       atEnd_ = true;
       return false;
     }
+    readFailed_ =
+        r == LineReader::Result::TooLong || r == LineReader::Result::TooLarge || r == LineReader::Result::Unreadable;
     if (r == LineReader::Result::TooLong) {
       Fail(Outcome::BadLine, Where() + ": longer than " + std::to_string(LineReader::kMaxLength) + " characters");
+      return false;
+    }
+    if (r == LineReader::Result::TooLarge) {
+      Fail(Outcome::BadLine, Where() + ": the file goes on past " + std::to_string(LineReader::kMaxBytes >> 20) +
+                                 " MiB, the most a session or script may hold");
+      return false;
+    }
+    if (r == LineReader::Result::Unreadable) {
+      Fail(Outcome::BadLine, line_ == 0 ? "the file cannot be read: " + reader_.why()
+                                        : Where() + ": the file cannot be read past this line: " + reader_.why());
       return false;
     }
     // The recorder ends every line: a last line without its end was cut off while being written.
@@ -130,6 +148,7 @@ bool ScriptRunner::ReadCommand() {
     std::istringstream words(text);
     Command c;
     c.line = line_;
+    c.bytes = static_cast<int64_t>(text.size()) + 1;
     for (std::string s; words >> s;) c.words.push_back(s);
     if (c.words.empty()) continue;
     if (c.words[0].size() > 1 && c.words[0][0] == '@') {
@@ -191,9 +210,20 @@ ScriptRunner::Outcome ScriptRunner::Step() {
       if (*c.at < game_.Now())
         throw LineError{"the time " + std::to_string(*c.at) + " is before the clock's " + std::to_string(game_.Now()) +
                         " (are the lines out of order?)"};
+      const bool same = lastLineAt_ == c.at;
+      linesAtOneTime_ = same ? linesAtOneTime_ + 1 : 1;
+      bytesAtOneTime_ = same ? bytesAtOneTime_ + c.bytes : c.bytes;
+      lastLineAt_ = c.at;
+      if (linesAtOneTime_ > kMostLinesAtOneTime)
+        throw LineError{"more than " + std::to_string(kMostLinesAtOneTime) + " lines at " + std::to_string(*c.at) +
+                        " ms, more than a game can be given at one time"};
+      if (bytesAtOneTime_ > kMostBytesAtOneTime)
+        throw LineError{"more than " + std::to_string(kMostBytesAtOneTime >> 20) + " MiB of lines at " +
+                        std::to_string(*c.at) + " ms, more than a game can be given at one time"};
       form_.timers.SetNow(*c.at);
     }
     RunCommand(c);
+    lastWasCheck_ = c.words[0] == "check";
   } catch (const LineError& e) {
     Fail(Outcome::BadLine, Where() + ": " + e.what);
   }
@@ -212,6 +242,10 @@ void ScriptRunner::RunCommand(const Command& c) {
     return;
   }
   headerDone_ = true;
+  if (cmd == "key" || cmd == "move" || cmd == "click" || cmd == "press" || cmd == "release" || cmd == "box-closed") {
+    lastInput_ = "at " + std::to_string(game_.Now()) + " ms (line " + std::to_string(line_) + ")";
+    for (const std::string& word : w) lastInput_ += " " + Printable(word);
+  }
   if (cmd == "seed") {
     need(1);
     game_.FixSeed(static_cast<uint32_t>(ParseInt(w[1], 0, UINT32_MAX)));
@@ -264,6 +298,12 @@ void ScriptRunner::RunCommand(const Command& c) {
   } else if (cmd == "end") {
     need(0);
     if (!session_) throw LineError{"end closes a session; a script just stops"};
+    // The recorder writes the whole state just before the end: what came after the last
+    // checkpoint is compared there.
+    if (!lastWasCheck_) {
+      if (!firstDivergence_.empty()) return Fail(Outcome::OutOfStep, DivergedAfterLastCheck());
+      throw LineError{"the session's end comes without the checkpoint of its final state before it"};
+    }
     ended_ = true;
   } else if (cmd == "tables") {
     need(0);
@@ -299,18 +339,32 @@ void ScriptRunner::RunSessionHeader(const Command& c) {
   if (w[1] != "-" && !IsDigest(w[1])) throw LineError{"not a file digest: " + Printable(w[1])};
   std::string name;
   if (!DecodeText(w[2], name) || !IsGameFile(name)) throw LineError{"not one of the game's files: " + Printable(w[2])};
-  if (GameFileDigest(form_.files, name) != w[1]) filesDiffer_.insert(name);
+  const std::string here = GameFileDigest(form_.files, name);
+  if (here == "-") ++filesAbsentHere_;
+  if (here == "-" && w[1] != "-")
+    filesMissing_.insert(name);
+  else if (here != w[1])
+    filesDiffer_.insert(name);
 }
 
 // "tick NAME..." delivers those timers' ticks, in that order, at the clock's time.
 void ScriptRunner::RunTick(const Command& c) {
   const std::vector<std::string>& w = c.words;
   if (w.size() < 2) throw LineError{"tick takes the names of the timers that tick"};
+  const std::vector<Timer*> timers = form_.AllTimers();
+  tickedAt_.resize(timers.size(), -1);
   for (size_t i = 1; i < w.size(); ++i) {
     Timer* timer = nullptr;
-    for (Timer* t : form_.AllTimers())
-      if (t->Name() == w[i]) timer = t;
+    size_t index = 0;
+    for (size_t k = 0; k < timers.size(); ++k)
+      if (timers[k]->Name() == w[i]) timer = timers[k], index = k;
     if (!timer) throw LineError{"not a timer: " + Printable(w[i])};
+    // A timer's next tick is at least a millisecond after its last: a session that names it
+    // again at the same time is damaged (and would ask the game for unbounded work in one line).
+    // A script may deliver what ticks it likes.
+    if (session_ && tickedAt_[index] == game_.Now())
+      throw LineError{w[i] + " ticks twice at " + std::to_string(game_.Now()) + " ms"};
+    tickedAt_[index] = game_.Now();
     const std::optional<int64_t> due = timer->Due();
     if (!due) {
       Diverged(w[i] + " ticked, here it does not run");
@@ -324,6 +378,20 @@ void ScriptRunner::RunTick(const Command& c) {
 void ScriptRunner::Diverged(const std::string& what) {
   if (!session_ || !firstDivergence_.empty()) return;
   firstDivergence_ = "at " + std::to_string(game_.Now()) + " ms (line " + std::to_string(line_) + ") " + what;
+  inputBeforeDivergence_ = lastInput_;
+}
+
+std::string ScriptRunner::DivergedAfterLastCheck() const {
+  if (firstDivergence_.empty()) return "";
+  std::string m =
+      "out of step after the last checkpoint (of " + std::to_string(lastCheckAt_) + " ms; " + Where() +
+      "): the recording goes on with events that do not fit\n  first event that did not fit: " + firstDivergence_;
+  if (!inputBeforeDivergence_.empty()) m += "\n  the last input before it: " + inputBeforeDivergence_;
+  return m;
+}
+
+std::string ScriptRunner::PendingDivergence() const {
+  return outcome_ == Outcome::Running ? DivergedAfterLastCheck() : "";
 }
 
 // "check DIGEST [NAME=VALUE...]": the state's digest, with the values that changed since the
@@ -333,17 +401,24 @@ void ScriptRunner::RunCheck(const Command& c) {
   if (w.size() < 2 || !IsDigest(w[1])) throw LineError{"check takes a state digest, then the values that changed"};
   const std::vector<StateField> state = ReadState(form_);
   if (stateNames_.empty())
-    for (const StateField& f : state) stateNames_.push_back(f.name);
+    for (const StateField& f : state) {
+      stateIndex_[f.name] = stateNames_.size();
+      stateNames_.push_back(f.name);
+    }
   std::string unknown;
+  std::vector<bool> named(stateNames_.size());
   for (size_t i = 2; i < w.size(); ++i) {
     const auto eq = w[i].find('=');
     if (eq == std::string::npos || eq == 0 || eq + 1 == w[i].size())
       throw LineError{"not a NAME=VALUE of the state: " + Printable(w[i])};
     const std::string name = w[i].substr(0, eq);
-    if (std::find(stateNames_.begin(), stateNames_.end(), name) == stateNames_.end()) {
-      unknown += " " + Printable(name) + ";";
+    const auto at = stateIndex_.find(name);
+    if (at == stateIndex_.end()) {
+      if (unknown.size() < 1000) unknown += " " + Printable(name) + ";";
       continue;
     }
+    if (named[at->second]) throw LineError{"a checkpoint names " + name + " twice"};
+    named[at->second] = true;
     expected_[name] = w[i].substr(eq + 1);
   }
   // Another version of the game keeps other values: the playback cannot be in step with it.
@@ -371,23 +446,26 @@ void ScriptRunner::RunCheck(const Command& c) {
     lastCheckAt_ = game_.Now();
     return;
   }
+  // Every value against the whole state as the recording's checkpoints built it up (the first
+  // gives every value, each later one those that changed since), each that differs named.
   std::string differ;
-  int count = 0;
   for (const StateField& f : state) {
     auto e = expected_.find(f.name);
     if (e == expected_.end() || e->second == f.Token()) continue;
-    if (++count <= 12) differ += "\n  " + f.name + ": recorded " + e->second + ", played " + f.Token();
+    differ += "\n  " + f.name + ": recorded " + Printable(e->second, 200) + ", played " + f.Token();
   }
-  if (count > 12) differ += "\n  and " + std::to_string(count - 12) + " more";
   std::string missing;
   for (const StateField& f : state)
     if (!expected_.count(f.name)) missing += " " + f.name + ";";
   if (!missing.empty()) missing.pop_back();
   std::string m = "out of step at the checkpoint of " + std::to_string(game_.Now()) + " ms (" + Where() + ")";
-  m += count             ? ":" + differ
-       : missing.empty() ? ": the state's digest differs"
-                         : ": this game has values the recording never gave:" + missing;
+  m += !differ.empty()                          ? ":" + differ
+       : !missing.empty()                       ? ": this game has values the recording never gave:" + missing
+       : DigestText(StateDigest(state)) != w[1] ? ": the state's digest differs"
+                                                : ": every value is as recorded, but the events before it were not";
   if (!firstDivergence_.empty()) m += "\n  first event that did not fit: " + firstDivergence_;
+  const std::string& input = firstDivergence_.empty() ? lastInput_ : inputBeforeDivergence_;
+  if (!input.empty()) m += "\n  the last input before it: " + input;
   Fail(Outcome::OutOfStep, m);
 }
 
@@ -395,6 +473,17 @@ std::vector<std::string> ScriptRunner::Notes() const {
   std::vector<std::string> notes;
   if (!recordedBy_.empty() && recordedBy_ != kVersion)
     notes.push_back("recorded by kladivo " + recordedBy_ + "; this is kladivo " + kVersion);
+  if (!filesMissing_.empty() && filesAbsentHere_ == GameFileNames().size()) {
+    notes.push_back(
+        "none of the game's files is here: a playback reads them from the folder it runs in, the game's own");
+    return notes;
+  }
+  if (!filesMissing_.empty()) {
+    std::string m = "the game's files are missing here:";
+    for (const std::string& f : filesMissing_) m += " " + f + ";";
+    m.pop_back();
+    notes.push_back(m);
+  }
   if (!filesDiffer_.empty()) {
     std::string m = "the game's files differ from the recording's:";
     for (const std::string& f : filesDiffer_) m += " " + f + ";";
@@ -413,6 +502,10 @@ int TellVerdict(const ScriptRunner& runner, std::ostream& err, const std::string
       err << prefix << "in step: " << matched << "\n";
       return 0;
     case ScriptRunner::Outcome::Running:
+      if (const std::string diverged = runner.PendingDivergence(); !diverged.empty()) {
+        err << prefix << diverged << "\n";
+        return 1;
+      }
       err << prefix << "in step until the playback was stopped: " << matched << "\n";
       return 0;
     case ScriptRunner::Outcome::OutOfStep:

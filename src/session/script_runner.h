@@ -25,6 +25,11 @@ inline constexpr int kSessionFormat = 2;
 inline constexpr int kOldestSessionFormat = 1;
 // The latest time a line may name: about 31 years of play, far inside every counter.
 inline constexpr int64_t kLatestMs = 1'000'000'000'000;
+// The most lines a session may name at one millisecond: a pass of the real loop delivers at most
+// SDL's queue of 65,535 events at one time, and the window's playback runs them in one pass.
+inline constexpr int64_t kMostLinesAtOneTime = 100'000;
+// And the most text at one millisecond: such a pass writes about 1.3 MB (a checkpoint a few kB).
+inline constexpr int64_t kMostBytesAtOneTime = int64_t{4} * 1024 * 1024;
 
 class ScriptRunner {
  public:
@@ -59,15 +64,22 @@ class ScriptRunner {
   // What a playback should know beside the verdict: the recording's version when it is not this
   // game's, the game files that differ from the recording's.
   std::vector<std::string> Notes() const;
+  // Whether the run stopped because the file itself could not be read on (a read error, damaged
+  // compressed data, a line or a file past its bound), not at a line's meaning.
+  bool readFailed() const { return readFailed_; }
   // For a session: how many checkpoints matched, and the time of the last.
   int checksMatched() const { return checks_; }
+  // An event that did not fit since the last checkpoint, while the run goes on: the report a
+  // playback stopped there gives (else empty).
+  std::string PendingDivergence() const;
   int64_t lastCheckAt() const { return lastCheckAt_; }
 
  private:
   struct Command {
     std::vector<std::string> words;
     std::optional<int64_t> at;
-    int line = 0;
+    int64_t line = 0;
+    int64_t bytes = 0;  // the line's length
   };
   bool ReadCommand();
   void Fail(Outcome o, const std::string& why);
@@ -77,6 +89,8 @@ class ScriptRunner {
   void RunCheck(const Command& c);
   // Something the recording did that the playback did not: the first is named at the next checkpoint.
   void Diverged(const std::string& what);
+  // The report of a divergence met since the last checkpoint, when the session stops before another.
+  std::string DivergedAfterLastCheck() const;
   std::string Where() const;
 
   Game& game_;
@@ -85,17 +99,30 @@ class ScriptRunner {
   std::optional<Command> next_;
   bool readAny_ = false;
   bool atEnd_ = false;
+  bool readFailed_ = false;
   Outcome outcome_ = Outcome::Running;
   std::string message_;
 
   bool session_ = false;
   bool headerDone_ = false;
   bool ended_ = false;
-  int line_ = 0;  // of the command running
+  int64_t line_ = 0;  // of the command running
+  // The input lines at the time of the last command: a pass of the window's playback runs them
+  // all at once, so their number is bounded.
+  int64_t linesAtOneTime_ = 0;
+  int64_t bytesAtOneTime_ = 0;
+  std::optional<int64_t> lastLineAt_;
+  std::vector<int64_t> tickedAt_;  // each timer's last tick, in AllTimers' order; a timer ticks once at a time
+  bool lastWasCheck_ = false;      // the command before this one was a checkpoint
+  std::string lastInput_;          // the last key, mouse or box-closed line run: "at T ms (line N) key 65"
+  std::string inputBeforeDivergence_;
   std::string recordedBy_;
   std::set<std::string> filesDiffer_;
+  std::set<std::string> filesMissing_;           // recorded as there, not here
+  size_t filesAbsentHere_ = 0;                   // of the header's files, those this folder lacks
   std::map<std::string, std::string> expected_;  // each value as the recording's checkpoints wrote it
   std::vector<std::string> stateNames_;          // in the state's order
+  std::map<std::string, size_t> stateIndex_;     // each name's place in stateNames_
   std::string firstDivergence_;
   std::optional<uint32_t> outerSizeSets_;  // the requests the lines have accounted for
   int checks_ = 0;

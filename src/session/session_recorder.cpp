@@ -4,13 +4,32 @@
 #include "app/game_probe.h"
 #include "app/version.h"
 #include "session/game_file_digests.h"
+#include "session/line_reader.h"
 #include "session/script_runner.h"
 #include "session/state_fields.h"
 
 namespace kl {
 
-SessionRecorder::SessionRecorder(Game& game, std::ostream& out)
-    : game_(game), form_(GameProbe::Form(game)), out_(out), outerSizeSets_(GameProbe::Form(game).window.OuterSizeSets) {
+namespace {
+
+// Room kept for the last pass and the end: a pass that drains a full queue of input (SDL holds
+// 65,535 events) writes about 1.3 MB, the full state and the end line a few kB.
+constexpr int64_t kEndRoom = 4 * 1024 * 1024;
+
+}  // namespace
+
+SessionRecorder::SessionRecorder(Game& game, std::ostream& out) : SessionRecorder(game, *new StreamOutput(out)) {
+  ownOut_.reset(&out_);
+}
+
+static_assert(SessionRecorder::kLargestSession == LineReader::kMaxBytes, "a playback reads what is recorded");
+
+SessionRecorder::SessionRecorder(Game& game, SessionOutput& out, int64_t largest)
+    : game_(game),
+      form_(GameProbe::Form(game)),
+      out_(out),
+      largest_(largest),
+      outerSizeSets_(GameProbe::Form(game).window.OuterSizeSets) {
   buffer_ = "session " + std::to_string(kSessionFormat) + " kladivo " + kVersion + "\n";
   for (const std::string& name : GameFileNames())
     buffer_ += "file " + GameFileDigest(form_.files, name) + " " + EncodeText(name) + "\n";
@@ -97,6 +116,28 @@ void SessionRecorder::WritePending(size_t count) {
 
 void SessionRecorder::Line(int64_t at, const std::string& command) {
   buffer_ += "@" + std::to_string(at) + " " + command + "\n";
+  bufferUpTo_ = at;
+}
+
+void SessionRecorder::Send() {
+  if (buffer_.empty()) return;
+  if (!failed_) {
+    if (out_.Write(buffer_)) {
+      written_ += static_cast<int64_t>(buffer_.size());
+      writtenUpTo_ = bufferUpTo_;
+    } else {
+      failed_ = true;
+      stopReason_ = out_.Failure();
+      TellStop();
+    }
+  }
+  buffer_.clear();
+}
+
+void SessionRecorder::TellStop() {
+  if (told_ || stopReason_.empty() || !onStopped) return;
+  told_ = true;
+  onStopped(writtenUpTo_, stopReason_);
 }
 
 void SessionRecorder::Check(bool full) {
@@ -112,16 +153,23 @@ void SessionRecorder::Check(bool full) {
 }
 
 void SessionRecorder::Settled() {
+  TellStop();  // a failure met before anyone listened (the header, written as the recorder starts)
   if (ended_) return;
   WritePending(pending_.size());
   if (game_.Now() - lastCheckAt_ >= kCheckEveryMs) {
     Check(false);
     lastCheckAt_ = game_.Now();
   }
-  if (buffer_.empty()) return;
-  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-  out_.flush();
-  buffer_.clear();
+  if (written_ + static_cast<int64_t>(buffer_.size()) + kEndRoom > largest_) {
+    End();
+    if (stopReason_.empty())
+      stopReason_ = "it reached " + std::to_string((largest_ - kEndRoom) >> 20) +
+                    " MiB, about the most a session holds (" + std::to_string(largest_ >> 20) +
+                    " MiB); it has its end and plays back whole";
+    TellStop();
+    return;
+  }
+  Send();
 }
 
 void SessionRecorder::End() {
@@ -129,10 +177,13 @@ void SessionRecorder::End() {
   WritePending(pending_.size());
   Check(true);
   Line(game_.Now(), "end");
-  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-  out_.flush();
-  buffer_.clear();
+  Send();
   ended_ = true;
+  if (!out_.Close() && !failed_) {
+    failed_ = true;
+    stopReason_ = out_.Failure();
+  }
+  TellStop();
 }
 
 }  // namespace kl

@@ -258,7 +258,21 @@ void DecodeRows(const std::vector<uint8_t>& b, const Header& h, const std::vecto
   }
 }
 
+// Bytes a row takes in the file, padded to 32 bits.
+size_t Stride(int64_t width, int bpp) { return ((static_cast<size_t>(width) * bpp + 31) / 32) * 4; }
+
 }  // namespace
+
+size_t BitmapBytesWanted(const std::vector<uint8_t>& head) {
+  const Header h = ReadHeader(head);
+  const int64_t height = h.height < 0 ? -h.height : h.height;
+  if (!PictureSizeAllowed(h.width, height) || !KindFits(h.bpp, h.compression)) Invalid();
+  if (h.compression == kRle8 || h.compression == kRle4) {
+    // No run codes a pixel in more than 4 bytes (a move of one pixel), and each row ends in 2.
+    return h.dataOffset + 4 * static_cast<size_t>(h.width * height) + 2 * static_cast<size_t>(height) + 2;
+  }
+  return h.dataOffset + Stride(h.width, h.bpp) * static_cast<size_t>(height);
+}
 
 PicturePtr DecodeBitmap(const std::vector<uint8_t>& b) {
   const Header h = ReadHeader(b);
@@ -271,7 +285,7 @@ PicturePtr DecodeBitmap(const std::vector<uint8_t>& b) {
   // Uncompressed rows must all be in the file before anything is allocated for them; the last
   // row may lack its padding.
   const int width = static_cast<int>(h.width), rows = static_cast<int>(height);
-  const size_t stride = ((static_cast<size_t>(width) * h.bpp + 31) / 32) * 4;
+  const size_t stride = Stride(width, h.bpp);
   const size_t available = b.size() - h.dataOffset;
   const bool rle = h.compression == kRle8 || h.compression == kRle4;
   if (!rle && stride * (rows - 1) + (static_cast<size_t>(width) * h.bpp + 7) / 8 > available) Invalid();

@@ -35,4 +35,10 @@ PicturePtr LoadPictureFile(const FileSource& files, const std::string& path);
 PicturePtr DecodeBitmap(const std::vector<uint8_t>& bytes);
 PicturePtr DecodeJpeg(const std::vector<uint8_t>& bytes);
 
+// How much of a bitmap file its picture takes, as the header at its start says: the headers, the
+// palette and the rows it names (for run-length coded rows, the most any coding of its pixels
+// takes). A longer file is read only that far. Raises "Bitmap image is not valid" for a header that
+// names no picture the game reads.
+size_t BitmapBytesWanted(const std::vector<uint8_t>& head);
+
 }  // namespace kl

@@ -29,6 +29,9 @@ std::string Lower(std::string s) {
 // level and are not kept.
 constexpr size_t kMostKeptPixels = 256 * 256;
 
+// The first read of a bitmap: the headers and palette of any bitmap, and the whole of a small one.
+constexpr size_t kBitmapFirstRead = 64 * 1024;
+
 struct Decoded {
   std::shared_ptr<const std::vector<uint8_t>> bytes;
   PicturePtr picture;
@@ -47,7 +50,19 @@ PicturePtr LoadPictureFile(const FileSource& files, const std::string& path) {
   if (kind != "bmp" && kind != "jpg" && kind != "jpeg") {
     throw GameError("Unknown picture file extension (." + ext + ")");
   }
-  std::shared_ptr<const std::vector<uint8_t>> bytes = files.ReadShared(path);
+  std::shared_ptr<const std::vector<uint8_t>> bytes;
+  if (kind == "bmp") {
+    // A bitmap is read as far as its header says, in one read where the picture is small (a pose).
+    std::vector<uint8_t> head = files.ReadHead(path, kBitmapFirstRead);
+    if (head.size() == kBitmapFirstRead) {
+      const size_t wanted = BitmapBytesWanted(head);
+      if (wanted > head.size()) head = files.ReadHead(path, wanted);
+      if (head.size() > wanted) head.resize(wanted);
+    }
+    bytes = std::make_shared<const std::vector<uint8_t>>(std::move(head));
+  } else {
+    bytes = files.ReadShared(path);
+  }
   auto kept = Kept().find(path);
   if (kept != Kept().end() && (kept->second.bytes == bytes || *kept->second.bytes == *bytes)) {
     return kept->second.picture;

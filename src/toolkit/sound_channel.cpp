@@ -3,7 +3,6 @@
 
 #include <mpg123.h>
 
-#include <algorithm>
 #include <cstring>
 #include <new>
 #include <unordered_map>
@@ -16,27 +15,30 @@ namespace kl {
 
 namespace {
 
-// The head read first; a sound whose first frame lies further in (behind a large tag) is read
-// further, up to kMostHead. A long sound is never read whole: opening it must not stall the game.
-constexpr size_t kFirstHead = 64 * 1024;
-constexpr size_t kMostHead = 16 * 1024 * 1024;
+// libmpg123, the decoder the mixer plays MP3 with, skips an ID3v2 tag at a file's start whatever
+// its length, then looks for the first frame through at most 64 KiB of anything else (padding,
+// another tag, junk) before it gives up on the file. The check reads that far past the tag, and
+// the first frames behind it: a long sound is never read whole, and a large tag is passed over
+// unread.
+constexpr size_t kMostBeforeFirstFrame = 64 * 1024;
+constexpr size_t kSoundRead = kMostBeforeFirstFrame + 64 * 1024;
 
-// How the mixer tells an MP3 from the other kinds it plays: an ID3 tag, or a layer III frame
-// header, at the very start.
-bool StartsLikeMp3(const std::vector<uint8_t>& h) {
+// Whether the file says it is MPEG audio at its very start: an ID3 tag, or a frame header of
+// any layer. One that says so and yields no sound is damaged; any other is not MP3 data.
+bool StartsLikeMpegAudio(const std::vector<uint8_t>& h) {
   if (h.size() >= 3 && std::memcmp(h.data(), "ID3", 3) == 0) return true;
-  return h.size() >= 2 && h[0] == 0xFF && (h[1] & 0xE6) == 0xE2;
+  return h.size() >= 2 && h[0] == 0xFF && (h[1] & 0xE0) == 0xE0 && (h[1] & 0x06) != 0;
 }
 
-// Where the first frame can start at the earliest: after an ID3v2 tag (and its footer).
-size_t TagEnd(const std::vector<uint8_t>& h) {
+// Where the data after an ID3v2 tag (and its footer) starts: 0 without one.
+uint64_t TagEnd(const std::vector<uint8_t>& h) {
   if (h.size() < 10 || std::memcmp(h.data(), "ID3", 3) != 0) return 0;
-  const size_t size =
-      (size_t(h[6] & 0x7F) << 21) | (size_t(h[7] & 0x7F) << 14) | (size_t(h[8] & 0x7F) << 7) | size_t(h[9] & 0x7F);
+  const uint64_t size = (uint64_t(h[6] & 0x7F) << 21) | (uint64_t(h[7] & 0x7F) << 14) | (uint64_t(h[8] & 0x7F) << 7) |
+                        uint64_t(h[9] & 0x7F);
   return 10 + size + ((h[5] & 0x10) ? 10 : 0);
 }
 
-enum class Verdict { Sound, Damaged, NeedMore };
+enum class Verdict { Sound, NoSound };
 
 struct Decoder {
   mpg123_handle* handle = nullptr;
@@ -54,26 +56,33 @@ struct Decoder {
   Decoder& operator=(const Decoder&) = delete;
 };
 
-// Decodes the start of the bytes with libmpg123, the decoder the mixer plays MP3 with: a sound
-// is there once its first samples come out.
-Verdict DecodeStart(const std::vector<uint8_t>& head) {
+// A frame of free format names no bitrate: the decoder takes the distance to the next
+// header-like bytes for its length. A picture's bytes can look like a run of such frames, of a few
+// bytes each, that decode to silence; no sound is made so, and no file counts as one on them.
+bool StandardBitrate(mpg123_handle* handle) {
+  mpg123_frameinfo2 frame{};
+  return mpg123_info2(handle, &frame) == MPG123_OK && frame.bitrate > 0;
+}
+
+// Decodes the start of the bytes with libmpg123 as the mixer does: a sound is there once its first
+// samples come out. The bytes are all the decoder would look at, so one that wants more has found
+// no sound.
+Verdict DecodeStart(const std::vector<uint8_t>& bytes) {
   Decoder d;
-  if (mpg123_open_feed(d.handle) != MPG123_OK) return Verdict::Damaged;
-  if (mpg123_feed(d.handle, head.data(), head.size()) != MPG123_OK) return Verdict::Damaged;
+  if (mpg123_open_feed(d.handle) != MPG123_OK) return Verdict::NoSound;
+  if (mpg123_feed(d.handle, bytes.data(), bytes.size()) != MPG123_OK) return Verdict::NoSound;
   long rate = 0;
   int channels = 0, encoding = 0;
   int rc = mpg123_getformat(d.handle, &rate, &channels, &encoding);
-  if (rc == MPG123_NEED_MORE) return Verdict::NeedMore;
-  if (rc != MPG123_OK) return Verdict::Damaged;
+  if (rc != MPG123_OK) return Verdict::NoSound;
   unsigned char samples[16384];
   for (int frames = 0; frames < 64; ++frames) {
     size_t done = 0;
     rc = mpg123_read(d.handle, samples, sizeof samples, &done);
-    if (done > 0) return Verdict::Sound;
-    if (rc == MPG123_NEED_MORE) return Verdict::NeedMore;
-    if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT) return Verdict::Damaged;
+    if (done > 0) return StandardBitrate(d.handle) ? Verdict::Sound : Verdict::NoSound;
+    if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT) return Verdict::NoSound;
   }
-  return Verdict::Damaged;
+  return Verdict::NoSound;
 }
 
 // The heads last found to be sound, by file: a shot's sound is checked at every shot, and the same
@@ -86,24 +95,18 @@ std::unordered_map<std::string, std::vector<uint8_t>>& SoundHeads() {
 }  // namespace
 
 void CheckSoundFile(const FileSource& files, const std::string& path) {
-  size_t limit = kFirstHead;
-  for (;;) {
-    std::vector<uint8_t> head = files.ReadHead(path, limit);
-    auto known = SoundHeads().find(path);
-    if (known != SoundHeads().end() && known->second == head) return;
-    if (head.empty()) throw GameError("The sound file \"" + path + "\" is empty");
-    if (!StartsLikeMp3(head)) throw GameError("The sound file \"" + path + "\" is not MP3 data");
-    const Verdict v = DecodeStart(head);
-    if (v == Verdict::Sound) {
-      SoundHeads()[path] = std::move(head);
-      return;
-    }
-    const bool wholeFile = head.size() < limit;
-    if (v == Verdict::Damaged || wholeFile || limit == kMostHead) {
-      throw GameError("The sound file \"" + path + "\" is damaged");
-    }
-    limit = std::min(kMostHead, std::max(limit * 4, TagEnd(head) + kFirstHead));
+  const std::vector<uint8_t> head = files.ReadHead(path, kSoundRead);
+  if (head.empty()) throw GameError("The sound file \"" + path + "\" is empty");
+  const uint64_t tagEnd = TagEnd(head);
+  std::vector<uint8_t> sound = tagEnd == 0 ? head : files.ReadPart(path, tagEnd, kSoundRead);
+  auto known = SoundHeads().find(path);
+  if (known != SoundHeads().end() && known->second == sound) return;
+  if (DecodeStart(sound) == Verdict::Sound) {
+    SoundHeads()[path] = std::move(sound);
+    return;
   }
+  if (!StartsLikeMpegAudio(head)) throw GameError("The sound file \"" + path + "\" is not MP3 data");
+  throw GameError("The sound file \"" + path + "\" is damaged");
 }
 
 void PlaySound(SoundChannel& channel, AudioOutput& audio, const FileSource& files, const std::string& path) {

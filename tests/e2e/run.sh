@@ -35,12 +35,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-if ! cc -O2 -o "$work/xprobe" "$here/xprobe.c" -lXfixes -lX11; then
+if ! cc -O2 -o "$work/xprobe" "$here/probes/xprobe.c" -lXfixes -lX11; then
   echo "e2e: cannot build xprobe (needs libx11-dev and libxfixes-dev)" >&2
   exit 2
 fi
 
-# The cases run in lanes side by side (suite.py's LANES), each on a display of its own: most of
+# The cases run in lanes side by side (the lanes of suite.py's case list), each on a display of its own: most of
 # their time goes to playing levels at the game's own pace, so a lane leaves the machine mostly
 # idle. With E2E_ONLY, the chosen cases run in one lane.
 lanes=1
@@ -71,7 +71,7 @@ x11_failed=0
 if [[ -z "${E2E_ONLY:-}" && -e "$build/kladivo_platform_tests" ]]; then
   echo "== the platform layer on a real X server"
   if ! cmake --build "$build" --target kladivo_platform_tests -j2 >/dev/null ||
-    ! SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/kladivo_platform_tests" --gtest_filter='X11*' \
+    ! SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/kladivo_platform_tests" --gtest_filter='X11*:PadLoop*' \
       --gtest_brief=1; then
     echo "e2e: the platform layer's X11 tests failed" >&2
     x11_failed=1

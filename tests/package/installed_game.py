@@ -8,8 +8,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import pictures as PX  # noqa: E402
-from xdisplay import Display, Game, poll  # noqa: E402
+from harness import pictures  # noqa: E402
+from harness.xdisplay import Display, Game, poll  # noqa: E402
 
 APP_ID = "io.github.kladivo.kladivo"
 # The PATH of a Debian user's desktop session (/etc/profile, /etc/login.defs): the games' folders last.
@@ -82,12 +82,13 @@ def main():
     game = Game(command[0], elsewhere, args.work, "installed", os.path.join(args.work, "pids"))
     try:
         windows = poll(lambda: game.alive() and display.windows("Form1"), START_TIMEOUT_S, alive=game.alive)
+        state = "running" if game.alive() else "ended with %s" % game.proc.returncode
         if not r.check("the game started from the menu entry opens one window", windows and len(windows) == 1,
-                       "windows %s, game %s, stderr: %s" % (windows, "running" if game.alive() else
-                                                            "ended with %s" % game.proc.returncode, game.stderr()[-600:])):
+                       "windows %s, game %s, stderr: %s" % (windows, state, game.stderr()[-600:])):
             return 1
-        map_picture = PX.Pictures(root + "/usr/share/games/kladivo")["map.jpg"]
-        shown = poll(lambda: PX.shows_picture(display.grab(), map_picture, 0.97), MAP_TIMEOUT_S, 0.1, alive=game.alive)
+        map_picture = pictures.Pictures(root + "/usr/share/games/kladivo")["map.jpg"]
+        shown = poll(lambda: pictures.shows_picture(display.grab(), map_picture, 0.97), MAP_TIMEOUT_S, 0.1,
+                     alive=game.alive)
         r.check("the window shows the map from the installed pictures", shown, display.take_grab_failure() or "")
         r.check("the game says nothing on standard error", not game.stderr(), game.stderr()[-600:])
     finally:

@@ -93,7 +93,7 @@ check "lintian finds no error and no warning in the packages or the .changes" "$
 how="unpacked with dpkg-deb -x"
 if ((install)); then how="installed with apt-get"; fi
 echo "== the game from its menu entry ($how)"
-if ! cc -O2 -o "$work/xprobe" "$repo/tests/e2e/xprobe.c" -lXfixes -lX11; then
+if ! cc -O2 -o "$work/xprobe" "$repo/tests/e2e/probes/xprobe.c" -lXfixes -lX11; then
   echo "package: cannot build xprobe (needs libx11-dev and libxfixes-dev)" >&2
   exit 2
 fi

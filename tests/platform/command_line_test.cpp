@@ -69,49 +69,52 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndSucceed) {
   EXPECT_TRUE(h.err.empty());
 }
 
-TEST(CommandLine, AnythingElseIsAOneLineUsageOnStandardErrorWithStatus2) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"-h"},
-      {"--Version"},
-      {"-v"},
-      {"--verbose"},
-      {"map.jpg"},
-      {""},
-      {"--help", "--version"},
-      {"--version", "x"},
-      {"--help="},
-      {"--"},
-      // The scale is a whole number from 1 to 4, given once; fullscreen is said once.
-      {"--scale"},
-      {"--scale", "0"},
-      {"--scale", "5"},
-      {"--scale", "2.0"},
-      {"--scale", "-1"},
-      {"--scale", "02"},
-      {"--scale", "x"},
-      {"--scale=5"},
-      {"--scale="},
-      {"--scale", "2", "--scale", "2"},
-      {"--fullscreen", "--fullscreen"},
-      {"--scale", "2", "--help"},
-      {"--fullscreen", "--version"},
-      {"--fullscreen=1"},
-      {"--scale", "2", "map.jpg"},
-      // A session is named after --record or --play, one of the two, once.
-      {"--record"},
-      {"--play"},
-      {"--record", ""},
-      {"--play", "a", "b"},
-      {"--record", "a", "--play", "b"},
-      {"--record", "a", "--record", "b"},
-      {"--replay", "a"}};
-  for (const auto& args : cases) {
-    const CommandLineAnswer a = ReadCommandLine(args);
-    const std::string shown = args.empty() ? "" : args[0] + (args.size() > 1 ? " " + args[1] : "");
+// Anything else names what is wrong with it in a line, then gives the usage line.
+TEST(CommandLine, AnythingElseNamesTheWrongArgumentThenTheUsageWithStatus2) {
+  const struct {
+    std::vector<std::string> args;
+    const char* why;
+  } cases[] = {{{"-h"}, "unknown argument \"-h\""},
+               {{"--Version"}, "unknown argument \"--Version\""},
+               {{"-v"}, "unknown argument \"-v\""},
+               {{"--verbose"}, "unknown argument \"--verbose\""},
+               {{"map.jpg"}, "unknown argument \"map.jpg\""},
+               {{""}, "unknown argument \"\""},
+               {{"--help", "--version"}, "--help takes no other argument"},
+               {{"--version", "x"}, "--version takes no other argument"},
+               {{"--help="}, "unknown argument \"--help=\""},
+               {{"--"}, "unknown argument \"--\""},
+               // The scale is a whole number from 1 to 4, given once; fullscreen is said once.
+               {{"--scale"}, "--scale takes a whole number from 1 to 4"},
+               {{"--scale", "0"}, "--scale takes a whole number from 1 to 4, not \"0\""},
+               {{"--scale", "5"}, "--scale takes a whole number from 1 to 4, not \"5\""},
+               {{"--scale", "2.0"}, "--scale takes a whole number from 1 to 4, not \"2.0\""},
+               {{"--scale", "-1"}, "--scale takes a whole number from 1 to 4, not \"-1\""},
+               {{"--scale", "02"}, "--scale takes a whole number from 1 to 4, not \"02\""},
+               {{"--scale", "x"}, "--scale takes a whole number from 1 to 4, not \"x\""},
+               {{"--scale=5"}, "--scale takes a whole number from 1 to 4, not \"5\""},
+               {{"--scale="}, "--scale takes a whole number from 1 to 4, not \"\""},
+               {{"--scale", "2", "--scale", "2"}, "--scale is given twice"},
+               {{"--fullscreen", "--fullscreen"}, "--fullscreen is given twice"},
+               {{"--scale", "2", "--help"}, "--help takes no other argument"},
+               {{"--fullscreen", "--version"}, "--version takes no other argument"},
+               {{"--fullscreen=1"}, "unknown argument \"--fullscreen=1\""},
+               {{"--scale", "2", "map.jpg"}, "unknown argument \"map.jpg\""},
+               // A session is named after --record or --play, one of the two, once.
+               {{"--record"}, "--record takes the session's file name"},
+               {{"--play"}, "--play takes the session's file name"},
+               {{"--record", ""}, "--record takes the session's file name"},
+               {{"--play", "a", "b"}, "unknown argument \"b\""},
+               {{"--record", "a", "--play", "b"}, "--record and --play cannot both be given"},
+               {{"--record", "a", "--record", "b"}, "--record is given twice"},
+               {{"--replay", "a"}, "unknown argument \"--replay\""}};
+  for (const auto& c : cases) {
+    const CommandLineAnswer a = ReadCommandLine(c.args);
+    const std::string shown = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
     EXPECT_FALSE(a.play) << shown;
     EXPECT_EQ(a.status, 2) << shown;
     EXPECT_TRUE(a.out.empty()) << shown;
-    EXPECT_EQ(a.err, kUsageLine) << shown;
+    EXPECT_EQ(a.err, std::string("kladivo: ") + c.why + "\n" + kUsageLine) << shown;
   }
 }
 

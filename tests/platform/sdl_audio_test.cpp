@@ -15,6 +15,7 @@
 
 #include "platform/sdl/sdl_audio.h"
 #include "support/damaged_files.h"
+#include "support/sound_files.h"
 #include "support/unique_tag.h"
 #include "toolkit/error.h"
 #include "toolkit/picture.h"
@@ -368,6 +369,43 @@ TEST_F(MixerTest, EverySoundTheCheckPassesTheMixerOpens) {
     }
   }
   EXPECT_GT(passed, 10) << "the sweep should hold sounds that play";
+}
+
+// And the other way: what the mixer's decoder plays on an effect channel and on the music channel,
+// the check lets through, and what neither plays it refuses: one rule for a tag of any length,
+// any layer, and up to 64 KiB of anything before the first frame.
+TEST_F(MixerTest, TheCheckPassesWhatTheMixerPlaysAndNoMore) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+  const std::vector<uint8_t> good = ToneBytes();
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool plays;
+  } cases[] = {
+      {"a plain sound", good, true},
+      {"a tag of 17 MB", Tagged(17 * 1024 * 1024, good), true},
+      {"Layer II", LayerTwoBytes(), true},
+      {"Layer II behind a tag", Tagged(20, LayerTwoBytes()), true},
+      {"1 KB of zeros, then the sound", After(std::vector<uint8_t>(1024, 0), good), true},
+      {"64 KiB less a byte of junk, then the sound", After(std::vector<uint8_t>(65535, 'x'), good), true},
+      {"64 KiB of junk, then the sound", After(std::vector<uint8_t>(65536, 'x'), good), false},
+      {"a tag, 64 KiB of junk, then the sound", Tagged(20, After(std::vector<uint8_t>(65536, 0), good)), false},
+      {"a tag only", Tagged(20, {}), false},
+      {"text", std::vector<uint8_t>(500, 'x'), false},
+      {"garbage", Garbage(3000), false},
+  };
+  const fs::path path = dir / "judged.mp3";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(path, c.bytes);
+    EXPECT_EQ(Shown([&] { CheckSoundFile(mixerDisk, path.string()); }).empty(), c.plays);
+    EXPECT_EQ(EffectStream::Open(path.string(), rate, channels) != nullptr, c.plays) << "an effect channel";
+    Mix_Music* music = Mix_LoadMUS(path.string().c_str());
+    EXPECT_EQ(music != nullptr, c.plays) << "the music channel";
+    if (music) Mix_FreeMusic(music);
+  }
 }
 
 TEST(SoundDevice, ADeviceThatCannotOpenFallsBackToTheSilentOneAndSaysSo) {

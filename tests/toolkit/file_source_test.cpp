@@ -2,7 +2,17 @@
 // the replay's held files read each file once.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "form/common_files.h"
 #include "support/fixtures.h"
@@ -93,23 +103,106 @@ TEST_F(BothSources, AMissingFileHasTheSameTextFromBoth) {
   EXPECT_EQ(ErrorOf([&] { memory.Read(tenName); }).rfind("Cannot open file", 0), 0u);
 }
 
-TEST_F(BothSources, AFolderFailsAWholeReadButGivesAnEmptyHead) {
-  const std::string folder = dir.path.string();
-  for (const FileSource* source : std::vector<const FileSource*>{&disk, &held}) {
-#ifdef _WIN32
-    // Windows refuses to open a folder as a file at all: the head fails as the whole read does,
-    // with the system's reason.
-    EXPECT_EQ(ErrorOf([&] { source->ReadHead(folder, 4096); }),
-              "Cannot open file \"" + folder + "\". Permission denied")
-        << SourceName(source);
-    EXPECT_EQ(ErrorOf([&] { source->Read(folder); }), "Cannot open file \"" + folder + "\". Permission denied")
-        << SourceName(source);
-#else
-    EXPECT_EQ(source->ReadHead(folder, 4096), std::vector<uint8_t>{}) << SourceName(source);
-    EXPECT_EQ(ErrorOf([&] { source->Read(folder); }), "Cannot open file \"" + folder + "\". Is a directory")
-        << SourceName(source);
-#endif
+TEST_F(BothSources, ReadAPartFromAnyPlace) {
+  struct Case {
+    std::string name;
+    uint64_t offset;
+    size_t limit;
+    std::vector<uint8_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {tenName, 0, 4, {0, 1, 2, 3}},
+      {tenName, 8, 4, {8, 255}},  // the part ends with the file
+      {tenName, 10, 4, {}},
+      {tenName, 1000, 4, {}},  // past the end: nothing
+      {bigName, 199990, 100, std::vector<uint8_t>(big.begin() + 199990, big.end())},
+      {bigName, 65530, 70000, std::vector<uint8_t>(big.begin() + 65530, big.begin() + 135530)},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const FileSource* source : Sources()) {
+      for (const Case& k : cases) {
+        EXPECT_EQ(source->ReadPart(k.name, k.offset, k.limit), k.expected)
+            << k.name << " at " << k.offset << " " << SourceName(source);
+      }
+    }
+    held.Read(bigName), held.Read(tenName);  // the second round from the held copies
   }
+  // Part by part, the whole file in order; an empty file gives no part.
+  for (const FileSource* source : Sources()) {
+    std::vector<uint8_t> joined;
+    int parts = 0;
+    source->ForEachPart(bigName, 65536, [&](const uint8_t* data, size_t size) {
+      joined.insert(joined.end(), data, data + size);
+      ++parts;
+    });
+    EXPECT_EQ(joined, big) << SourceName(source);
+    EXPECT_EQ(parts, 4) << SourceName(source);
+    source->ForEachPart(emptyName, 65536, [&](const uint8_t*, size_t) { ADD_FAILURE() << SourceName(source); });
+  }
+}
+
+// A file longer than any game file is refused before a byte of it is read: a sparse file of a
+// gigabyte costs nothing to make and would take a gigabyte to hold.
+TEST_F(BothSources, AFileLongerThanAnyGameFileIsRefusedUnread) {
+  const std::string longest = (dir.path / "longest.bmp").string(), longer = (dir.path / "longer.bmp").string(),
+                    huge = (dir.path / "huge.bmp").string();
+  dir.Write("longest.bmp", ten), dir.Write("longer.bmp", ten), dir.Write("huge.bmp", ten);
+  std::filesystem::resize_file(longest, kMostGameFileBytes);
+  std::filesystem::resize_file(longer, kMostGameFileBytes + 1);
+  std::filesystem::resize_file(huge, uint64_t{1} << 30);
+  for (const FileSource* source : std::vector<const FileSource*>{&disk, &held}) {
+    EXPECT_EQ(source->ReadHead(longest, 4), std::vector<uint8_t>({0, 1, 2, 3})) << SourceName(source);
+    EXPECT_EQ(source->ReadPart(longest, kMostGameFileBytes - 2, 4), std::vector<uint8_t>({0, 0})) << SourceName(source);
+    for (const std::string& path : {longer, huge}) {
+      const std::string expected = "Cannot open file \"" + path + "\". File too large";
+      EXPECT_EQ(ErrorOf([&] { source->Read(path); }), expected) << SourceName(source);
+      EXPECT_EQ(ErrorOf([&] { source->ReadHead(path, 4); }), expected) << SourceName(source);
+      EXPECT_EQ(ErrorOf([&] { source->ReadPart(path, 0, 4); }), expected) << SourceName(source);
+    }
+  }
+}
+
+// Only a regular file is opened: a folder, a device (or a link to one) and a FIFO are refused at
+// once, by every read, before anything is opened; a FIFO with no writer would hold the read.
+TEST_F(BothSources, APathThatIsNotARegularFileIsRefusedAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "named pipes, /dev/zero and /dev/null are Linux's: Windows has none of them as files";
+#else
+  const std::string folder = dir.path.string(), fifo = (dir.path / "fifo.bmp").string();
+  const std::string zero = (dir.path / "zero.bmp").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", zero);
+  struct Case {
+    std::string path, reason;
+  };
+  const std::vector<Case> cases = {
+      {folder, "Is a directory"},
+      {fifo, "Is not a regular file"},
+      {zero, "Is not a regular file"},
+      {"/dev/null", "Is not a regular file"},
+  };
+  // A read that blocks on the FIFO is let go after a while by a writer that opens and closes it,
+  // so that the test fails instead of hanging.
+  std::atomic<bool> done{false};
+  std::thread release([&] {
+    for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!done) {
+      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) close(fd);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  for (const FileSource* source : std::vector<const FileSource*>{&disk, &held}) {
+    for (const Case& k : cases) {
+      const std::string expected = "Cannot open file \"" + k.path + "\". " + k.reason;
+      EXPECT_EQ(ErrorOf([&] { source->Read(k.path); }), expected) << SourceName(source);
+      EXPECT_EQ(ErrorOf([&] { source->ReadHead(k.path, 4096); }), expected) << SourceName(source);
+      EXPECT_EQ(ErrorOf([&] { source->ReadPart(k.path, 10, 4096); }), expected) << SourceName(source);
+    }
+  }
+  done = true;
+  release.join();
+#endif
 }
 
 // Held files: a head, then a longer head or the whole file, reads on from the disk; once held, a

@@ -13,6 +13,7 @@
 
 #include <jpeglib.h>
 
+#include "support/jpeg_files.h"
 #include "support/picture_files.h"
 #include "toolkit/error.h"
 #include "toolkit/picture.h"
@@ -387,38 +388,6 @@ TEST(PictureKinds, IndicesPastAShortPaletteAreBlack) {
 
 // ---- JPEG ----
 
-// libjpeg's encoder, for the kinds ImageMagick will not write on request: four-channel pictures
-// stored as plain CMYK, with or without Adobe's marker, and progressive colour pictures.
-Bytes EncodeJpeg(int w, int h, int channels, const Bytes& samples, J_COLOR_SPACE in, J_COLOR_SPACE stored,
-                 bool adobeMarker, bool progressive) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = w;
-  c.image_height = h;
-  c.input_components = channels;
-  c.in_color_space = in;
-  jpeg_set_defaults(&c);
-  jpeg_set_colorspace(&c, stored);
-  jpeg_set_quality(&c, 100, TRUE);
-  c.write_Adobe_marker = adobeMarker;
-  if (progressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  for (int y = 0; y < h; ++y) {
-    JSAMPROW row = const_cast<JSAMPROW>(&samples[static_cast<size_t>(y) * w * channels]);
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  Bytes b(out, out + size);
-  jpeg_destroy_compress(&c);
-  std::free(out);
-  return b;
-}
-
 TEST(PictureKinds, FourChannelJpegsGiveTheColoursTheirInksMake) {
   // Flat 16 x 16 ink amounts (0 = no ink): light = (255 - ink) * (255 - black) / 255.
   const uint8_t ink[4] = {40, 200, 90, 30};
@@ -458,8 +427,13 @@ struct JpegCuts : ::testing::Test {
   }
   Bytes baseline = EncodeJpeg(40, 40, 3, Rgb(40, 40), JCS_RGB, JCS_YCbCr, false, false);
   Bytes progressive = EncodeJpeg(40, 40, 3, Rgb(40, 40), JCS_RGB, JCS_YCbCr, false, true);
+  // Arithmetic coding has no way to say its data stopped early: its decoder takes a marker, or
+  // the file's end, for the end of its data and decodes zeros from there on.
+  Bytes arithmetic = EncodeJpeg(40, 40, 3, Rgb(40, 40), JCS_RGB, JCS_YCbCr, false, false, true);
+  Bytes arithmeticProgressive = EncodeJpeg(40, 40, 3, Rgb(40, 40), JCS_RGB, JCS_YCbCr, false, true, true);
 
   static Bytes WithoutEnd(const Bytes& b) { return Bytes(b.begin(), b.end() - 2); }
+  static Bytes Cut(const Bytes& b, size_t percent) { return Bytes(b.begin(), b.begin() + b.size() * percent / 100); }
   // The first half of the file, closed with an end marker.
   static Bytes HalfThenEnd(const Bytes& b) {
     Bytes h(b.begin(), b.begin() + b.size() / 2);
@@ -470,11 +444,23 @@ struct JpegCuts : ::testing::Test {
 };
 
 TEST_F(JpegCuts, APictureLackingOnlyItsEndMarkerDecodesInFull) {
-  for (const Bytes* whole : {&baseline, &progressive}) {
+  for (const Bytes* whole : {&baseline, &progressive, &arithmetic, &arithmeticProgressive}) {
     ASSERT_EQ((*whole)[whole->size() - 1], 0xD9);
     auto full = DecodeJpeg(*whole);
     auto cut = DecodeJpeg(WithoutEnd(*whole));
-    EXPECT_EQ(cut->argb, full->argb) << (whole == &baseline ? "baseline" : "progressive");
+    EXPECT_EQ(cut->argb, full->argb) << "coding " << (whole - &baseline);
+  }
+  // The encoder's own ends, over pictures of many sizes and kinds: none is taken for cut.
+  for (int w : {1, 8, 17, 40, 333}) {
+    for (int h : {1, 9, 16, 61}) {
+      Bytes flat(static_cast<size_t>(w) * h * 3, 128), detailed = Rgb(w, h);
+      for (const Bytes* samples : {&flat, &detailed}) {
+        for (bool progressive : {false, true}) {
+          const Bytes whole = EncodeJpeg(w, h, 3, *samples, JCS_RGB, JCS_YCbCr, false, progressive, true);
+          EXPECT_EQ(JpegError(WithoutEnd(whole)), "(decoded)") << w << "x" << h << (progressive ? " progressive" : "");
+        }
+      }
+    }
   }
 }
 
@@ -493,6 +479,49 @@ TEST_F(JpegCuts, RowsThatCannotBeDecodedAreAnErrorNotGrey) {
        "JPEG error #120"},
   };
   for (const Case& k : cases) EXPECT_EQ(JpegError(k.bytes), k.expected) << k.name;
+}
+
+// A file that ran out is cut short whatever its coding: the same text for arithmetic coding as
+// for Huffman's, and for a progressive picture that lacks its last scans whole.
+TEST_F(JpegCuts, AFileThatRanOutIsCutWhateverItsCoding) {
+  // Just before the start of its sixth scan.
+  Bytes fiveScans = progressive;
+  int scans = 0;
+  for (size_t i = 2; i + 1 < fiveScans.size(); ++i) {
+    if (fiveScans[i] == 0xFF && fiveScans[i + 1] == 0xDA && ++scans == 6) {
+      fiveScans.resize(i);
+      break;
+    }
+  }
+  ASSERT_EQ(scans, 6);
+  struct Case {
+    std::string name;
+    Bytes bytes;
+  };
+  const std::vector<Case> cases = {
+      {"arithmetic, cut in half", Cut(arithmetic, 50)},
+      {"arithmetic, cut at 90 %", Cut(arithmetic, 90)},
+      {"arithmetic, progressive, cut in half", Cut(arithmeticProgressive, 50)},
+      {"arithmetic, progressive, cut at 90 %", Cut(arithmeticProgressive, 90)},
+      {"Huffman, progressive, cut after its fifth scan", fiveScans},
+      {"Huffman, cut in half", Cut(baseline, 50)},
+  };
+  for (const Case& k : cases) EXPECT_EQ(JpegError(k.bytes), "JPEG error #120") << k.name;
+}
+
+// A scan repeated is decoded again, each time over the whole picture, for a few bytes of file: a
+// picture of more scans than any encoder makes, or whose scans decode its blocks many times over,
+// is refused with libjpeg's out-of-memory code, as one too large is.
+TEST_F(JpegCuts, ScansPastWhatAnyPictureNeedsAreRefused) {
+  // Scan 1 is the first of the brightness's coefficients 1 to 5; scan 0 the first of every
+  // component's mean.
+  const Bytes again = RepeatScan(progressive, 1, 20);
+  ASSERT_GT(again.size(), progressive.size());
+  auto p = DecodeJpeg(again);
+  EXPECT_EQ(p->argb, DecodeJpeg(progressive)->argb) << "a scan repeated a few times decodes as it did once";
+  EXPECT_EQ(JpegError(RepeatScan(progressive, 1, 300)), "JPEG error #54") << "more scans than any picture has";
+  EXPECT_EQ(JpegError(RepeatScan(progressive, 0, 40)), "JPEG error #54") << "every block decoded 40 times over";
+  EXPECT_EQ(JpegError(RepeatScan(arithmeticProgressive, 1, 300)), "JPEG error #54") << "arithmetic coding";
 }
 
 TEST_F(JpegCuts, ASizeOverTheLimitIsRefusedWithLibjpegsOutOfMemoryCode) {

@@ -1,6 +1,8 @@
 // Loading pictures by extension, and the exact error texts for missing and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "support/picture_files.h"
@@ -94,6 +96,47 @@ TEST_F(PictureFiles, APictureIsReadAnewAtEveryLoad) {
   dir.Write("changing.bmp", BitmapBytes(3, 2, Solid(3, 2, 0xFF00AA00)));
   s.LoadPicture(pictureDisk, path);
   EXPECT_EQ(s.picture->At(0, 0), 0xFF00AA00u);
+}
+
+// The files of a MemoryFiles, noting the furthest byte any read asked for.
+struct NotedFiles final : FileSource {
+  MemoryFiles files;
+  mutable uint64_t furthest = 0;
+  std::vector<uint8_t> Read(const std::string& path) const override {
+    furthest = UINT64_MAX;
+    return files.Read(path);
+  }
+  std::vector<uint8_t> ReadHead(const std::string& path, size_t limit) const override {
+    furthest = std::max<uint64_t>(furthest, limit);
+    return files.ReadHead(path, limit);
+  }
+  std::vector<uint8_t> ReadPart(const std::string& path, uint64_t offset, size_t limit) const override {
+    furthest = std::max<uint64_t>(furthest, offset + limit);
+    return files.ReadPart(path, offset, limit);
+  }
+};
+
+// A bitmap is read as far as its header names, whatever follows (a pose is read at every step):
+// a small one in one read of at most 64 KiB, a larger one to the end of its rows.
+TEST(BitmapReading, ABitmapIsReadNoFurtherThanItsRows) {
+  const std::vector<uint8_t> junk(1 << 20, 0x5A);
+  struct Case {
+    int w, h;
+    uint64_t furthest;
+  };
+  // A row of 24-bit pixels padded to 4 bytes, after the 54 bytes of headers.
+  const std::vector<Case> cases = {{42, 118, 64 * 1024}, {300, 300, 54 + 900 * 300}, {301, 300, 54 + 904 * 300}};
+  for (const Case& k : cases) {
+    const std::vector<uint32_t> pixels = Solid(k.w, k.h, 0xFF336699);
+    std::vector<uint8_t> bytes = BitmapBytes(k.w, k.h, pixels);
+    ASSERT_LE(bytes.size(), k.furthest);
+    bytes.insert(bytes.end(), junk.begin(), junk.end());
+    NotedFiles noted;
+    noted.files.Put("pose.bmp", bytes);
+    auto p = LoadPictureFile(noted, "pose.bmp");
+    EXPECT_EQ(p->argb, pixels) << k.w << "x" << k.h;
+    EXPECT_EQ(noted.furthest, k.furthest) << k.w << "x" << k.h;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "support/damaged_files.h"
 #include "support/fixtures.h"
 #include "support/picture_files.h"
+#include "support/sound_files.h"
 #include "toolkit/error.h"
 #include "toolkit/sound_channel.h"
 
@@ -18,23 +19,6 @@ std::vector<uint8_t> Mp3Bytes() {
   std::vector<float> tone(44100 / 5);
   for (size_t i = 0; i < tone.size(); ++i) tone[i] = (i / 50) % 2 ? 0.3f : -0.3f;
   return art::EncodeMp3(tone, 64);
-}
-
-// An ID3v2 tag of `size` bytes after its header, then `rest`.
-std::vector<uint8_t> Tagged(size_t size, const std::vector<uint8_t>& rest) {
-  std::vector<uint8_t> b = {'I',
-                            'D',
-                            '3',
-                            4,
-                            0,
-                            0,
-                            uint8_t(size >> 21 & 0x7F),
-                            uint8_t(size >> 14 & 0x7F),
-                            uint8_t(size >> 7 & 0x7F),
-                            uint8_t(size & 0x7F)};
-  b.resize(10 + size, 0);
-  b.insert(b.end(), rest.begin(), rest.end());
-  return b;
 }
 
 struct Channels : ::testing::Test {
@@ -75,13 +59,25 @@ TEST_F(Channels, EveryFileIsCheckedBeforeItOpens) {
       {dir.Write("tagged.mp3", Tagged(2, mp3)), ""},
       // A cover picture in the tag puts the first frame past the first part read.
       {dir.Write("large-tag.mp3", Tagged(300 * 1024, mp3)), ""},
+      // The decoder passes over a tag of any length unread, and looks up to 64 KiB further for
+      // the first frame; it plays every layer.
+      {dir.Write("tag-of-17-MB.mp3", Tagged(17 * 1024 * 1024, mp3)), ""},
+      {dir.Write("zeros-then-sound.mp3", After(std::vector<uint8_t>(1024, 0), mp3)), ""},
+      {dir.Write("junk-then-sound.mp3", After(std::vector<uint8_t>(65535, 'x'), mp3)), ""},
+      {dir.Write("tag-junk-then-sound.mp3", Tagged(100, After(std::vector<uint8_t>(65535, 'x'), mp3))), ""},
+      {dir.Write("layer-2.mp3", LayerTwoBytes()), ""},
+      {dir.Write("tagged-layer-2.mp3", Tagged(20, LayerTwoBytes())), ""},
+      {dir.Write("too-much-junk.mp3", After(std::vector<uint8_t>(65536, 'x'), mp3)), "is not MP3 data"},
+      {dir.Write("tag-too-much-junk.mp3", Tagged(100, After(std::vector<uint8_t>(65536, 'x'), mp3))), "is damaged"},
       {dir.Write("tag-only.mp3", Tagged(20, {})), "is damaged"},
       {dir.Write("tag-and-text.mp3", Tagged(20, std::vector<uint8_t>(3000, 'x'))), "is damaged"},
       {dir.Write("first-bytes.mp3", {mp3.begin(), mp3.begin() + 10}), "is damaged"},
       {dir.Write("empty.mp3", {}), "is empty"},
       {dir.Write("text.mp3", std::vector<uint8_t>(500, 'x')), "is not MP3 data"},
       {dir.Write("riff.mp3", WavBytes()), "is not MP3 data"},
+      // Its pixels look like free-format frames of six bytes, which decode to silence.
       {dir.Write("keyed.mp3", BitmapBytes(8, 8, Solid(8, 8, 0xFFFF00FF))), "is not MP3 data"},
+      {dir.path.string(), "Is a directory"},
       {(dir.path / "missing.mp3").string(), "No such file or directory"},
   };
   for (const Case& k : cases) {

@@ -36,11 +36,26 @@ echo "== windows: the unit and replay tests and every committed session, under w
 
 # A scratch place whose path has spaces and letters outside ASCII, and a wine prefix of its own.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kladivo-windows.XXXXXX")
+xvfb_pid=""
 cleanup() {
   WINEPREFIX=$scratch/prefix wineserver -k 2>/dev/null || true
+  WINEPREFIX=$scratch/fresh wineserver -k 2>/dev/null || true
+  if [[ -n "$xvfb_pid" ]]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+# The game plays only where it shows a window: a virtual display for every run below, there
+# before a prefix is made (a prefix made without one failed the first window it made).
+# shellcheck source=../../scripts/xvfb.sh
+source "$root/scripts/xvfb.sh"
+if ! start_xvfb "$scratch/xvfb.log" 150 199 1600x900; then
+  echo "windows: no virtual display: $(tail -1 "$scratch/xvfb.log")" >&2
+  exit 1
+fi
+export DISPLAY=$xvfb_display
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all SDL_AUDIODRIVER=dummy
 wineboot -i >/dev/null 2>&1
 
@@ -50,13 +65,13 @@ mkdir -p "$odd"
 (cd "$odd" && unzip -q "$zip")
 game="$odd/kladivo-$version-windows-x64"
 session=$scratch/no-landing-sound.session
-gzip -dc "$root/tests/sessions/no-landing-sound.session.gz" >"$session"
-# The files the session was recorded without are taken away, as tests/sessions/play.sh does.
+gzip -dc "$root/tests/recorded_sessions/no-landing-sound.session.gz" >"$session"
+# The files the session was recorded without are taken away, as tests/recorded_sessions/play.sh does.
 sed -n 's/^file - //p' "$session" | while IFS= read -r name; do
   rm -f "$game/$(python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(sys.argv[1]))' "$name")"
 done
 # Started from another folder: the game finds its files beside the program.
-if (cd "$scratch" && SDL_VIDEODRIVER=offscreen timeout 120 wine "$game/kladivo.exe" --play "$session") \
+if (cd "$scratch" && timeout 120 wine "$game/kladivo.exe" --play "$session") \
   >"$scratch/play.log" 2>&1; then
   echo "windows: the session stayed in step: $(tail -1 "$scratch/play.log")"
 else
@@ -83,7 +98,7 @@ wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\kladivo
   >/dev/null 2>&1 || fail "the uninstaller is not registered"
 if [[ -n "$shortcut" ]]; then
   # The shortcut starts the installed game: it runs, from the installed folder, until stopped.
-  SDL_VIDEODRIVER=offscreen wine start /unix "$shortcut" >/dev/null 2>&1
+  wine start /unix "$shortcut" >/dev/null 2>&1
   started=0
   for _ in $(seq 100); do
     if pgrep -f 'Programs.kladivo.kladivo\.exe' >/dev/null; then
@@ -108,19 +123,11 @@ if iconv -f UTF-16LE -t UTF-8 "$after" | grep -qi kladivo; then fail "the uninst
 echo "windows: installed, started from the shortcut, uninstalled without a trace"
 
 echo "== windows: the real window under wine on a virtual display"
-# shellcheck source=../../scripts/xvfb.sh
-source "$root/scripts/xvfb.sh"
-if start_xvfb "$scratch/xvfb.log" 150 199 1600x900; then
-  export WINEPREFIX=$scratch/prefix
-  mkdir -p "$scratch/window"
-  DISPLAY=$xvfb_display python3 "$root/tests/windows/window.py" "$out/kladivo-$version-windows-x64" "$scratch/window" \
-    "$native/kladivo-replay" "$native/game" || fail "the real window under wine"
-  wineserver -k 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null || true
-else
-  fail "no virtual display: $(tail -1 "$scratch/xvfb.log")"
-fi
+export WINEPREFIX=$scratch/prefix
+mkdir -p "$scratch/window"
+python3 "$root/tests/windows/window.py" "$out/kladivo-$version-windows-x64" "$scratch/window" \
+  "$native/kladivo-replay" "$native/game" || fail "the real window under wine"
+wineserver -k 2>/dev/null || true
 
 echo "== windows: the packages again from another folder, byte for byte"
 again=$scratch/second-build

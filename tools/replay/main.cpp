@@ -1,11 +1,11 @@
 // kladivo-replay: runs a script or plays a session (the file named as the only argument, else
-// standard input).
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+// standard input), plain or gzip-compressed.
 #include <iostream>
+#include <memory>
 
+#include "platform/os/session_file.h"
 #include "replay.h"
+#include "session/line_reader.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
@@ -16,13 +16,16 @@ int main(int argc, char** argv) {
     std::cerr << "usage: kladivo-replay [SCRIPT | SESSION]\n";
     return 2;
   }
+  std::unique_ptr<std::istream> in;
   if (argc == 2) {
-    std::ifstream in(argv[1], std::ios::binary);
+    std::string problem;
+    in = kl::OpenFileToRead(argv[1], kl::LineReader::kMaxBytes, problem);
     if (!in) {
-      std::cerr << "kladivo-replay: cannot read " << argv[1] << ": " << std::strerror(errno) << "\n";
+      std::cerr << "kladivo-replay: cannot read " << argv[1] << ": " << problem << "\n";
       return 2;
     }
-    return kl::RunReplay(in, std::cout, std::cerr, argv[0], files);
+  } else {
+    in = kl::StandardInputToRead();
   }
-  return kl::RunReplay(std::cin, std::cout, std::cerr, argv[0], files);
+  return kl::RunReplay(*in, std::cout, std::cerr, argv[0], files);
 }

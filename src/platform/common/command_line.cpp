@@ -1,4 +1,5 @@
-// --help, --version, the scale and fullscreen, --record and --play, and a one-line usage for anything else.
+// --help, --version, the scale and fullscreen, --record and --play; for anything else, what is
+// wrong with it and the usage line.
 #include "platform/common/command_line.h"
 
 #include "app/version.h"
@@ -15,13 +16,16 @@ int ScaleNumber(const std::string& s) {
   return s.size() == 1 && s[0] >= '1' && s[0] <= '0' + kMaxScale ? s[0] - '0' : 0;
 }
 
-CommandLineAnswer Usage() {
+// The argument that is wrong, named, then the usage.
+CommandLineAnswer Usage(const std::string& why) {
   CommandLineAnswer a;
   a.play = false;
   a.status = 2;
-  a.err = kUsage;
+  a.err = "kladivo: " + why + "\n" + kUsage;
   return a;
 }
+
+std::string Unknown(const std::string& arg) { return "unknown argument \"" + arg + "\""; }
 
 }  // namespace
 
@@ -42,26 +46,39 @@ CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args) {
             "                    the desktop asks for, as far as the screen has room)\n"
             "  --fullscreen      start fullscreen\n"
             "  --record SESSION  play as usual and write everything the game is given into the\n"
-            "                    file SESSION, to attach to a bug report\n"
-            "  --play SESSION    show a recorded session at its pace (the keys and the mouse do\n"
-            "                    not reach the game), then say whether it stayed in step\n"
+            "                    new file SESSION (gzip-compressed if it ends in .gz; never over\n"
+            "                    a file that exists), to attach to a bug report\n"
+            "  --play SESSION    show a recorded session (plain or gzip-compressed) at its pace\n"
+            "                    (the keys and the mouse do not reach the game), then say\n"
+            "                    whether it stayed in step\n"
             "  --help            show this text and exit\n"
             "  --version         show the version and exit\n";
     return a;
   }
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--fullscreen" && !a.fullscreen) {
+    const bool scale = arg == "--scale" || arg.rfind("--scale=", 0) == 0;
+    if (arg == "--help" || arg == "--version") return Usage(arg + " takes no other argument");
+    if (arg == "--fullscreen") {
+      if (a.fullscreen) return Usage("--fullscreen is given twice");
       a.fullscreen = true;
-    } else if (arg == "--scale" && !a.scale && i + 1 < args.size() && ScaleNumber(args[i + 1])) {
-      a.scale = ScaleNumber(args[++i]);
-    } else if (arg.rfind("--scale=", 0) == 0 && !a.scale && ScaleNumber(arg.substr(8))) {
-      a.scale = ScaleNumber(arg.substr(8));
-    } else if ((arg == "--record" || arg == "--play") && a.record.empty() && a.playback.empty() &&
-               i + 1 < args.size() && !args[i + 1].empty()) {
-      (arg == "--record" ? a.record : a.playback) = args[++i];
+    } else if (scale) {
+      if (a.scale) return Usage("--scale is given twice");
+      const bool apart = arg == "--scale";
+      if (apart && i + 1 == args.size())
+        return Usage("--scale takes a whole number from 1 to " + std::to_string(kMaxScale));
+      const std::string n = apart ? args[++i] : arg.substr(8);
+      a.scale = ScaleNumber(n);
+      if (!a.scale)
+        return Usage("--scale takes a whole number from 1 to " + std::to_string(kMaxScale) + ", not \"" + n + "\"");
+    } else if (arg == "--record" || arg == "--play") {
+      std::string& file = arg == "--record" ? a.record : a.playback;
+      if (!file.empty()) return Usage(arg + " is given twice");
+      if (!a.record.empty() || !a.playback.empty()) return Usage("--record and --play cannot both be given");
+      if (i + 1 == args.size() || args[i + 1].empty()) return Usage(arg + " takes the session's file name");
+      file = args[++i];
     } else {
-      return Usage();
+      return Usage(Unknown(arg));
     }
   }
   return a;

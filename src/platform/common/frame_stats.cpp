@@ -17,8 +17,7 @@ double Percentile(std::vector<float> v, double q) {
 }  // namespace
 
 void PrintFrameStats(const FrameStats& s, const std::vector<TimerFigures>& timers, std::ostream& out) {
-  out << "kladivo-stats frames composed " << s.composed << " shown " << s.presented << " skipped " << s.skipped
-      << " waited " << s.waited << "\n"
+  out << "kladivo-stats frames composed " << s.composed << " shown " << s.presented << " skipped " << s.skipped << "\n"
       << "kladivo-stats loop passes " << s.passes << "\n"
       << "kladivo-stats compose-ms median " << Percentile(s.composeMs, 0.5) << " p95 " << Percentile(s.composeMs, 0.95)
       << "\n"

@@ -13,7 +13,6 @@ namespace kl {
 // are kept always; times are taken only when the loop is asked to measure.
 struct FrameStats {
   uint64_t skipped = 0, composed = 0, presented = 0;  // skipped: nothing visible had changed
-  uint64_t waited = 0;                                // a frame fell due while one was on its way
   uint64_t passes = 0;                                // of the loop: each one wait
   std::vector<float> composeMs, showMs;               // each frame's, when measured (show: copy + present)
   int64_t firstShownUnixMs = 0;                       // wall time of the first frame shown

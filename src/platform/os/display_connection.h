@@ -1,17 +1,12 @@
-// The display server beside SDL's own use of it: its client library made safe for threads, the
-// errors the game must not end on, and the desktop's resources. Where the system has no such
-// server (or the game is built without it) each is a no-op.
+// The display server beside SDL's own use of it: the errors the game must not end on, and the
+// desktop's resources. Where the system has no such server (or the game is built without it)
+// each is a no-op.
 #pragma once
 
 #include <string>
 
 namespace kl {
 
-// Before anything opens a display: frames go to it from a thread of their own.
-void PrepareDisplayThreads();
-// True when the display's library was made safe for threads before its first use, so that a
-// frame may go to the display from any thread.
-bool DisplayThreadSafe();
 // Once SDL's video driver `driver` is up (it sets its own error handler as it starts): the
 // game's filter in front of it.
 void FilterDisplayErrors(const std::string& driver);

@@ -22,34 +22,10 @@ bool TakeQueued(SDL_Event& e) {
 
 }  // namespace
 
-EventLoop::EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const LoopClock& clock, bool presentThread)
-    : game_(game),
-      window_(window),
-      box_(box),
-      clock_(clock),
-      outerSizeSets_(game.OuterSizeRequests()),
-      presentEndEvent_(SDL_RegisterEvents(1)),
-      handOff_([&window](const std::vector<Area>& parts) { return window.Present(parts); },
-               [type = presentEndEvent_] {
-                 // Wakes the loop's wait: pushing an event is safe from any thread.
-                 SDL_Event e{};
-                 e.type = type;
-                 SDL_PushEvent(&e);
-               },
-               presentThread && presentEndEvent_ != static_cast<uint32_t>(-1)) {
-  // The box's window is made, drawn and closed only while no frame is on its way.
-  box_.beforeWindowWork = [this] { handOff_.WaitIdle(); };
-}
+EventLoop::EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const LoopClock& clock)
+    : game_(game), window_(window), box_(box), clock_(clock), outerSizeSets_(game.OuterSizeRequests()) {}
 
-EventLoop::~EventLoop() {
-  handOff_.Stop();
-  box_.beforeWindowWork = nullptr;
-}
-
-void EventLoop::Measure(bool on) {
-  measure_ = on;
-  handOff_.Measure(on);
-}
+void EventLoop::Measure(bool on) { measure_ = on; }
 
 void EventLoop::Run() {
   framePeriod_ =
@@ -58,29 +34,18 @@ void EventLoop::Run() {
   while (!quit_) {
     // 1. Every pending event: keys, mouse, the windows' own events, the box's. The wait at the
     //    end of the pass read them from the display into SDL's queue.
-    //    When the last wait ended before a present did, they are read now, before another
-    //    present can begin: however slow the display, the player's input is never left unread.
-    if (unread_ && handOff_.Idle()) {
-      unread_ = false;
-      SDL_PumpEvents();
-    }
     SDL_Event e;
     while (!quit_ && TakeQueued(e)) Handle(e);
     if (quit_) break;
     const int64_t now = clock_.Now();
-    // 2. The window's frame, while the window manager may still be telling its borders. The
-    //    window's size changes only while no frame is on its way to the display.
+    // 2. The window's frame, while the window manager may still be telling its borders.
     if (!frameSettled_) {
-      if (window_.BordersKnown()) {
-        handOff_.WaitIdle();
-        window_.FitFrame();
-      }
+      if (window_.BordersKnown()) window_.FitFrame();
       frameSettled_ = window_.Fitted() || now > kFitFrameForMs;
     }
     // The level set-up sets the window's outer size again, over any size the player gave it.
     if (game_.OuterSizeRequests() != outerSizeSets_) {
       outerSizeSets_ = game_.OuterSizeRequests();
-      handOff_.WaitIdle();
       window_.RestoreOuterSize();
       exposed_ = true;
     }
@@ -92,28 +57,33 @@ void EventLoop::Run() {
       game_.RunDueTimers(now);
       dirty_ = true;
     }
+    // The controllers' held Left or Right repeats, at the desktop's pace. The game's clock is
+    // brought to now first, so that the repeat is the game's at its own time.
+    if (pads_) {
+      if (const auto due = pads_->NextDue(); due && *due <= now) {
+        if (!playback_) game_.RunDueTimers(now);
+        Apply(pads_->Due(now, PadSceneNow()));
+      }
+    }
     // 4. A new frame if anything may have moved, at most one per refresh of the display: the
     //    ticks in between still run, each at its own time, and the frame shows where they led.
-    //    While the frame before is still on its way, this one waits; that present's end wakes us.
     const auto wall = Clock::now();
     if (wall - lastShownAt_ >= std::chrono::milliseconds(kRefreshMs)) exposed_ = true;
-    bool frameWaits = false;
-    if ((dirty_ || exposed_) && wall >= nextFrameAt_) frameWaits = !Repaint();
+    if ((dirty_ || exposed_) && wall >= nextFrameAt_) Repaint();
     // 5. The pointer's shape over what lies under it.
     UpdateCursor();
     // 6. Wait for the next ticks (those due within the slack of the first, served together), the
     //    next frame if one is waiting, or the next event.
-    Clock::time_point wake = frameWaits ? wall + std::chrono::milliseconds(kRefreshMs)
-                                        : lastShownAt_ + std::chrono::milliseconds(kRefreshMs);
+    Clock::time_point wake = lastShownAt_ + std::chrono::milliseconds(kRefreshMs);
     if (const auto next = playback_ ? playback_->NextAt() : game_.NextWake(kTickSlackMs))
       wake = std::min(wake, clock_.At(*next));
-    if ((dirty_ || exposed_) && !frameWaits) wake = std::min(wake, nextFrameAt_);
+    if (pads_) {
+      if (const auto due = pads_->NextDue()) wake = std::min(wake, clock_.At(*due));
+    }
+    if (dirty_ || exposed_) wake = std::min(wake, nextFrameAt_);
     if (!frameSettled_) wake = std::min(wake, Clock::now() + std::chrono::milliseconds(10));
     WaitUntil(wake);
   }
-  // The frame on its way arrives before the window goes.
-  handOff_.Stop();
-  TakePresentEnd();
 }
 
 bool EventLoop::PlayDueLines(int64_t now) {
@@ -127,14 +97,6 @@ bool EventLoop::PlayDueLines(int64_t now) {
 
 void EventLoop::WaitUntil(Clock::time_point wake) {
   ++stats_.passes;
-  // SDL learns the window's new size as it reads the display's events, and a present in flight
-  // cuts its parts to that size as it sends them: a window made smaller meanwhile (a player's
-  // drag, the window manager's late answer to a fullscreen start) would leave it sending parts
-  // of negative size, which the X server refuses and Xlib answers by ending the program. So the
-  // display's events are read only between presents: first the present on its way ends (or the
-  // wake comes first, and the pass ends without reading them).
-  unread_ = !handOff_.WaitIdleUntil(wake);
-  if (unread_) return;
   const auto left = wake - Clock::now();
   if (left <= Clock::duration::zero()) {
     // Nothing to wait for: the display's events are still read, once a pass.
@@ -147,9 +109,15 @@ void EventLoop::WaitUntil(Clock::time_point wake) {
 }
 
 void EventLoop::Handle(const SDL_Event& e) {
-  if (e.type == presentEndEvent_) return;  // only woke the loop
   if (e.type == SDL_QUIT) {
     quit_ = true;
+    return;
+  }
+  if (padDriver_ && padDriver_->Handle(e)) return;
+  if (pads_ && SdlGamepads::Takes(e)) {
+    std::vector<PadAction> actions;
+    pads_->Handle(e, clock_.Now(), PadSceneNow(), actions);
+    Apply(actions);
     return;
   }
   if (box_.HandleEvent(e)) return;
@@ -169,6 +137,12 @@ void EventLoop::Handle(const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION: {
       if (e.motion.windowID != window_.Id()) break;
+      // The system pointer arriving where a controller put it: the game had that move already.
+      if (warpedTo_) {
+        const bool ours = *warpedTo_ == std::pair{e.motion.x, e.motion.y};
+        warpedTo_.reset();
+        if (ours) break;
+      }
       // The game sees every point as on the scene at scale 1.
       const SceneView view = window_.View();
       pointerInside_ = true;
@@ -219,76 +193,105 @@ void EventLoop::Handle(const SDL_Event& e) {
   }
 }
 
-bool EventLoop::Repaint() {
+void EventLoop::Repaint() {
   const auto start = Clock::now();
-  bool shown = false;
-  // Runs only while no present is in flight: the window's surface is ours to write.
-  const bool free = handOff_.Offer([&]() -> std::vector<Area> {
-    TakePresentEnd();
-    // The scene's size at scale 1: at scale 1 in a window, the window's client area.
-    const SceneView view = window_.View();
-    const int w = view.width, h = view.height;
-    const auto order = game_.Scene();
-    dirty_ = false;
-    std::vector<Area> parts;
-    if (exposed_ || !(view == view_) || fb_.width != view.PixelWidth() || fb_.height != view.PixelHeight()) {
-      if (fb_.width != view.PixelWidth() || fb_.height != view.PixelHeight())
-        fb_.Resize(view.PixelWidth(), view.PixelHeight());
-      view_ = view;
-      parts = {Area{0, 0, w, h}};
-    } else {
-      // Most ticks change nothing that shows (the map lies over the scene): then nothing is composed.
-      parts = drawn_.Changes(order, w, h);
-      if (parts.empty()) {
-        ++stats_.skipped;
-        return parts;
-      }
+  // The scene's size at scale 1: at scale 1 in a window, the window's client area.
+  const SceneView view = window_.View();
+  const int w = view.width, h = view.height;
+  const auto order = game_.Scene();
+  dirty_ = false;
+  std::vector<Area> parts;
+  if (exposed_ || !(view == view_) || fb_.width != view.PixelWidth() || fb_.height != view.PixelHeight()) {
+    if (fb_.width != view.PixelWidth() || fb_.height != view.PixelHeight())
+      fb_.Resize(view.PixelWidth(), view.PixelHeight());
+    view_ = view;
+    parts = {Area{0, 0, w, h}};
+  } else {
+    // Most ticks change nothing that shows (the map lies over the scene): then nothing is composed.
+    parts = drawn_.Changes(order, w, h);
+    if (parts.empty()) {
+      ++stats_.skipped;
+      return;
     }
-    exposed_ = false;
-    // Only the parts that changed are composed, at the view's scale.
-    for (Area& a : parts) {
-      a = view.Scaled(a);
-      game_.Paint(fb_, a, view.scale);
-    }
-    drawn_.Take(order, w, h);
-    ++stats_.composed;
-    if (measure_) stats_.composeMs.push_back(static_cast<float>(MsSince(start)));
-    const auto copyStart = measure_ ? Clock::now() : Clock::time_point{};
-    std::vector<Area> written = window_.Write(fb_, parts, view, Game::DesignedWindow().colour);
-    if (measure_) copyMs_ = static_cast<float>(MsSince(copyStart));
-    shown = true;
-    return written;
-  });
-  if (!free) {
-    ++stats_.waited;
-    return false;
   }
-  if (shown) {
-    ++stats_.presented;
-    lastShownAt_ = Clock::now();
-    nextFrameAt_ = start + framePeriod_;
+  exposed_ = false;
+  // Only the parts that changed are composed, at the view's scale.
+  for (Area& a : parts) {
+    a = view.Scaled(a);
+    game_.Paint(fb_, a, view.scale);
   }
-  return true;
-}
-
-// What the loop learns from a present that has ended: its time, and whether the surface it
-// went through was still the window's (after a resize it is not: the whole frame goes again).
-void EventLoop::TakePresentEnd() {
-  const PresentHandOff::Outcome o = handOff_.Last();
-  if (o.count == presentsTaken_) return;
-  presentsTaken_ = o.count;
-  if (!o.ok) exposed_ = true;
+  drawn_.Take(order, w, h);
+  ++stats_.composed;
+  if (measure_) stats_.composeMs.push_back(static_cast<float>(MsSince(start)));
+  const auto showStart = Clock::now();
+  const std::vector<Area> written = window_.Write(fb_, parts, view, Game::DesignedWindow().colour);
+  // A surface that a resize left behind: the whole frame goes again into the new one.
+  if (!window_.Present(written)) exposed_ = true;
   if (measure_) {
-    stats_.showMs.push_back(copyMs_ + static_cast<float>(o.ms));
-    if (!stats_.firstShownUnixMs) stats_.firstShownUnixMs = o.endedUnixMs;
+    stats_.showMs.push_back(static_cast<float>(MsSince(showStart)));
+    if (!stats_.firstShownUnixMs)
+      stats_.firstShownUnixMs =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
   }
+  ++stats_.presented;
+  lastShownAt_ = Clock::now();
+  nextFrameAt_ = start + framePeriod_;
 }
 
 void EventLoop::ToggleFullscreen() {
-  // The window's size changes only while no frame is on its way to the display.
-  handOff_.WaitIdle();
   window_.ToggleFullscreen();
   exposed_ = true;
+}
+
+PadScene EventLoop::PadSceneNow() {
+  PadScene scene;
+  scene.boxOpen = box_.IsOpen();
+  if (!scene.boxOpen) scene.places = game_.OpenMapPlaces();
+  if (pointerInside_) scene.pointer = std::pair{pointerX_, pointerY_};
+  return scene;
+}
+
+void EventLoop::Apply(const std::vector<PadAction>& actions) {
+  for (const PadAction& a : actions) {
+    switch (a.kind) {
+      case PadAction::Kind::Fullscreen:
+        ToggleFullscreen();
+        break;
+      case PadAction::Kind::BoxOk:
+        box_.Confirm();
+        break;
+      case PadAction::Kind::Key:
+        if (playback_) break;
+        game_.KeyDown(a.key);
+        dirty_ = true;
+        break;
+      case PadAction::Kind::PointerTo:
+        PointTo(a.x, a.y);
+        break;
+      case PadAction::Kind::Click:
+        if (playback_) break;
+        game_.MousePress(a.x, a.y, true);
+        game_.MouseRelease(a.x, a.y, true);
+        dirty_ = true;
+        break;
+    }
+  }
+}
+
+void EventLoop::PointTo(int32_t x, int32_t y) {
+  if (playback_) return;
+  const SceneView view = window_.View();
+  // The middle of the scene's pixel, in the window's units.
+  const int wx = static_cast<int>((int64_t{x} * view.scale + view.scale / 2 + view.left) / view.density);
+  const int wy = static_cast<int>((int64_t{y} * view.scale + view.scale / 2 + view.top) / view.density);
+  pointerInside_ = true;
+  pointerX_ = x;
+  pointerY_ = y;
+  game_.MouseMove(x, y);
+  dirty_ = true;
+  warpedTo_ = std::pair{wx, wy};
+  SDL_WarpMouseInWindow(window_.window(), wx, wy);
 }
 
 void EventLoop::UpdateCursor() {

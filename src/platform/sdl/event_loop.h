@@ -1,19 +1,20 @@
 // The window's loop: events, due ticks, a new frame when something visible changed (at most one
 // per display refresh), the pointer's shape, then a wait for the next event, the next tick or
-// the next frame, whichever comes first. The game runs on this thread alone; only the sending of
-// a finished frame to the display may run on a thread of its own (PresentHandOff), so that no
-// tick waits for the display.
+// the next frame, whichever comes first. The game and its frames run on this thread alone.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/game.h"
 #include "platform/common/frame_stats.h"
-#include "platform/common/present_hand_off.h"
 #include "platform/common/scene_snapshot.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_message_box.h"
+#include "platform/sdl/sdl_virtual_pads.h"
 #include "platform/sdl/sdl_window.h"
 #include "session/script_runner.h"
 
@@ -43,11 +44,8 @@ class EventLoop {
   // How long after start the window's frame may still be fitted to its outer size.
   static constexpr int64_t kFitFrameForMs = 2000;
 
-  // `presentThread`: frames are sent to the display from a thread of their own (where the window
-  // allows it: GameWindow::PresentsFromAnyThread); otherwise on this one.
-  EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const LoopClock& clock, bool presentThread);
-  ~EventLoop();
-  // Runs until the game window is closed; no present is in flight when it returns.
+  EventLoop(Game& game, GameWindow& window, SdlMessageBoxes& box, const LoopClock& clock);
+  // Runs until the game window is closed.
   void Run();
   const FrameStats& Stats() const { return stats_; }
   // Takes each frame's compose and present times (off by default: the loop reads no clock for them).
@@ -55,16 +53,28 @@ class EventLoop {
   // Delivers the lines of a recorded session at their times instead of the player's keys and
   // mouse and the game's own ticks (kladivo --play); the loop ends with the session.
   void Play(ScriptRunner* session) { playback_ = session; }
+  // Takes the game controllers' events: their keys and clicks go to the game as the keyboard's
+  // and the mouse's do (and into the session being recorded), Start is the fullscreen switch.
+  // `driver`, in tests, moves virtual controllers by a script's lines (KLADIVO_TEST_PAD).
+  void Pads(SdlGamepads* pads, VirtualPads* driver = nullptr) {
+    pads_ = pads;
+    padDriver_ = driver;
+  }
 
  private:
   using Clock = std::chrono::steady_clock;
   void Handle(const SDL_Event& e);
-  // False when a present in flight kept the frame from being shown: it waits, still due.
-  bool Repaint();
-  void TakePresentEnd();
+  // Composes what changed and shows it.
+  void Repaint();
   void UpdateCursor();
   // F11 or Alt+Enter: the window's own keys, which the game never sees.
   void ToggleFullscreen();
+  // What the controllers act on now: the box, the map's open places, the pointer.
+  PadScene PadSceneNow();
+  void Apply(const std::vector<PadAction>& actions);
+  // The pointer to a point of the scene: the game is given the move at once, and the system's
+  // pointer follows, so that the hand shows there as under a mouse.
+  void PointTo(int32_t x, int32_t y);
   // The session's lines due by `now`; false once the session is over.
   bool PlayDueLines(int64_t now);
   // Waits until `wake` or the next event, reading the display's events into SDL's queue.
@@ -80,20 +90,19 @@ class EventLoop {
   bool quit_ = false;
   bool dirty_ = true;    // something ran that may have changed the scene
   bool exposed_ = true;  // the whole frame must be composed and sent again
-  bool unread_ = false;  // the last wait ended with a present in flight: the display's events wait
   bool pointerInside_ = false;
   int pointerX_ = 0, pointerY_ = 0;
   Clock::duration framePeriod_{};
   Clock::time_point nextFrameAt_{}, lastShownAt_{};
   bool frameSettled_ = false;
   ScriptRunner* playback_ = nullptr;
+  SdlGamepads* pads_ = nullptr;
+  VirtualPads* padDriver_ = nullptr;
+  // The window point the system pointer was sent to for a controller: the game had that move.
+  std::optional<std::pair<int32_t, int32_t>> warpedTo_;
   uint32_t outerSizeSets_;  // the game's outer-size requests the window has followed
   FrameStats stats_;
   bool measure_ = false;
-  uint32_t presentEndEvent_;  // pushed by the present thread when a waiting frame may go
-  PresentHandOff handOff_;
-  uint64_t presentsTaken_ = 0;  // presents whose end the loop has seen
-  float copyMs_ = 0;            // the frame in flight's copy into the surface
 };
 
 }  // namespace kl

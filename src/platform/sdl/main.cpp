@@ -5,6 +5,9 @@
 // Environment switches, for tests only (the game has no settings but how its window shows the scene):
 //   KLADIVO_TEST_SEED=N     every level set-up seeds the placement with N instead of the clock,
 //                           so that a scripted run lays out the same screens every time.
+//   KLADIVO_TEST_PAD=FILE   attaches virtual game controllers and moves them by FILE's lines (a
+//                           pipe the test writes as it goes; the commands: sdl_virtual_pads.h),
+//                           their events taken also while the window has no focus.
 //   KLADIVO_FRAME_STATS=1   on exit, prints how many frames were composed and shown, how long
 //                           composing and showing them took, when the first was shown, and each
 //                           timer's ticks and lost periods (bench/run.sh reads it).
@@ -17,12 +20,12 @@
 #include <vector>
 
 #include "platform/common/command_line.h"
-#include "platform/common/session_files.h"
 #include "platform/os/page_memory.h"
 #include "platform/os/program_folder.h"
 #include "platform/os/timer_resolution.h"
 #include "platform/sdl/play_in_window.h"
 #include "platform/sdl/sdl_video_start.h"
+#include "platform/sdl/session_files.h"
 #include "toolkit/pixel_memory.h"
 
 int main(int argc, char** argv) {

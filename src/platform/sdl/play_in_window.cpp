@@ -3,19 +3,28 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/game.h"
 #include "platform/common/frame_stats.h"
+#include "platform/os/desktop_key_repeat.h"
+#include "platform/os/signals.h"
+#include "platform/os/sound_library_noise.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_video_start.h"
+#include "platform/sdl/sdl_virtual_pads.h"
 #include "platform/sdl/sdl_window.h"
 #include "session/script_runner.h"
 #include "session/session_recorder.h"
@@ -39,6 +48,21 @@ void ApplyTestSeed(Game& game) {
   game.FixSeed(static_cast<uint32_t>(n));
 }
 
+// KLADIVO_TEST_PAD=FILE: virtual controllers, moved by FILE's lines (for tests only).
+std::unique_ptr<VirtualPads> StartTestPads() {
+  const char* path = std::getenv("KLADIVO_TEST_PAD");
+  if (!path || !*path) return nullptr;
+  // The test's window may have no focus: its controllers' events count all the same.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  auto open = [file = std::string(path)]() -> std::unique_ptr<std::istream> {
+    auto in = std::make_unique<std::ifstream>(file);
+    if (*in) return in;
+    std::cerr << "kladivo: KLADIVO_TEST_PAD: cannot read " << file << ": " << std::strerror(errno) << std::endl;
+    return nullptr;
+  };
+  return std::make_unique<VirtualPads>(open, std::cerr);
+}
+
 // The window's frame around the standard client area the game was designed in.
 WindowShape DesignedShape(const WindowDesign& design) {
   return {GameWindow::kStandardClientWidth, GameWindow::kStandardClientHeight,
@@ -46,47 +70,51 @@ WindowShape DesignedShape(const WindowDesign& design) {
 }
 
 // The session to play back, read up to its header; none when it is not one (said, status 2).
-bool StartPlayback(Game& game, SessionFiles& sessions, const CommandLineAnswer& answer,
-                   std::optional<ScriptRunner>& playback) {
+bool StartPlayback(Game& game, SessionFiles& sessions, std::optional<ScriptRunner>& playback) {
   if (!sessions.Playing()) {
     ApplyTestSeed(game);
     return true;
   }
-  playback.emplace(game, sessions.playFrom);
-  if (playback->IsSession()) return true;
-  const bool bad = playback->Step() == ScriptRunner::Outcome::BadLine;
-  std::cerr << "kladivo: " << answer.playback << ": "
-            << (bad ? playback->message() : "not a session: its first line is no session header") << std::endl;
-  return false;
+  playback.emplace(game, *sessions.playFrom);
+  return ReadSessionStart(*playback, sessions.playPath, std::cerr);
 }
 
 // The game in the shown window until the window closes; the session's verdict as the status.
 int PlayGame(Game& game, GameWindow& window, SdlMessageBoxes& boxes, const LoopClock& clock,
              const CommandLineAnswer& answer, SessionFiles& sessions, const ScaleAsked& asked) {
   std::optional<ScriptRunner> playback;
-  if (!StartPlayback(game, sessions, answer, playback)) return 2;
+  if (!StartPlayback(game, sessions, playback)) return 2;
   game.Create();
   std::optional<SessionRecorder> recorder;
-  if (sessions.Recording()) recorder.emplace(game, sessions.recordTo);
+  if (sessions.Recording()) {
+    recorder.emplace(game, *sessions.recordTo);
+    TellWhenRecordingStops(*recorder, sessions.recordPath, std::cerr);
+  }
   window.ShowFitted();
   // On Wayland the output's scale is known once the window is shown: it is chosen now.
   if (VideoDriverIs("wayland")) window.FollowOutputScale(asked, DesignedShape(Game::DesignedWindow()));
   if (answer.fullscreen) window.ToggleFullscreen();
   boxes.OwnerShown();
-  EventLoop loop(game, window, boxes, clock, window.PresentsFromAnyThread());
+  EventLoop loop(game, window, boxes, clock);
   // KLADIVO_FRAME_STATS=1 (for the benchmark): the frames' and timers' figures on exit.
   const bool stats = std::getenv("KLADIVO_FRAME_STATS") != nullptr;
   loop.Measure(stats);
   if (playback) loop.Play(&*playback);
-  // Closing the window, SIGINT and SIGTERM all end the loop (SDL turns the signals into a quit).
+  // Game controllers, a held one repeating at the desktop's key-repeat pace.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  KeyRepeat repeat;
+  if (const auto desktop = DesktopKeyRepeat(driver ? driver : ""))
+    repeat = {desktop->delayMs, desktop->count, desktop->spanMs};
+  SdlGamepads pads(repeat, std::cerr);
+  const std::unique_ptr<VirtualPads> testPads = StartTestPads();
+  if (pads.Start()) loop.Pads(&pads, testPads.get());
+  // Closing the window, SIGINT, SIGTERM, SIGHUP and SIGQUIT all end the loop.
   loop.Run();
   int status = 0;
   if (recorder) {
     recorder->End();
-    if (!recorder->ok()) {
-      std::cerr << "kladivo: the session " << answer.record << " could not be written whole" << std::endl;
-      status = 1;
-    }
+    // A failed write was said as it happened.
+    if (!recorder->ok()) status = 1;
   }
   if (playback) status = TellVerdict(*playback, std::cerr, "kladivo: ");
   if (stats) PrintFrameStats(loop.Stats(), game.TimerStatistics(), std::cerr);
@@ -96,6 +124,8 @@ int PlayGame(Game& game, GameWindow& window, SdlMessageBoxes& boxes, const LoopC
 }  // namespace
 
 int PlayInWindow(const CommandLineAnswer& answer, SessionFiles& sessions, const char* program) {
+  HearEndingSignals();
+  QuietSoundLibrary();
   const WindowDesign design = Game::DesignedWindow();
   const ScaleAsked asked = GameWindow::DesktopScale(answer.scale);
   // On Wayland the output's scale is known only once the window is shown.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/common/command_line.h"
-#include "platform/common/session_files.h"
+#include "platform/sdl/session_files.h"
 
 namespace kl {
 

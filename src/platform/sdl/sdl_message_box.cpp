@@ -85,7 +85,6 @@ void SdlMessageBoxes::Layout(const std::string& message) {
 }
 
 void SdlMessageBoxes::Show(const std::string& title, const std::string& message) {
-  if (beforeWindowWork) beforeWindowWork();
   if (window_) {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -135,13 +134,11 @@ void SdlMessageBoxes::OwnerShown() {
 
 void SdlMessageBoxes::Raise() {
   if (!window_) return;
-  if (beforeWindowWork) beforeWindowWork();
   SDL_RaiseWindow(window_);
 }
 
 void SdlMessageBoxes::Draw() {
   if (!window_) return;
-  if (beforeWindowWork) beforeWindowWork();
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   if (!s) return;
   Fill(s, {0, 0, width_, height_}, kWhite);
@@ -187,7 +184,6 @@ bool SdlMessageBoxes::TakeKeyBegunInBox(const SDL_Event& e) {
 void SdlMessageBoxes::Close() {
   waiting_ = false;
   if (!window_) return;
-  if (beforeWindowWork) beforeWindowWork();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   windowId_ = 0;

@@ -31,10 +31,6 @@ class SdlMessageBoxes : public MessageBoxes {
   void Show(const std::string& title, const std::string& message) override;
   // Runs when the player closes the box.
   std::function<void()> onClosed;
-  // Runs before the box makes, shows, draws, raises or closes its window: the game window's
-  // loop lets a frame on its way to the display arrive first.
-  std::function<void()> beforeWindowWork;
-
   // A box waiting for its owner counts as open: the game window takes no keys meanwhile either.
   bool IsOpen() const { return window_ != nullptr || waiting_; }
   Uint32 WindowId() const { return windowId_; }
@@ -46,6 +42,11 @@ class SdlMessageBoxes : public MessageBoxes {
   // pressed, Space when released; a key pressed while the box was open stays the box's until it
   // is released, so none of its auto-repeats reaches the game after the box has closed.
   bool HandleEvent(const SDL_Event& e);
+
+  // The box's OK, given otherwise than on the box (a controller's button): it closes as OK does.
+  void Confirm() {
+    if (window_) Close();
+  }
 
   // Where the OK button lies in the box's client area.
   SDL_Rect OkButton() const { return button_; }

@@ -18,11 +18,30 @@ bool IsInvisibleVideoDriver(const std::string& name) {
   return name == "offscreen" || name == "dummy" || name == "evdev";
 }
 
+namespace {
+
+// libwayland looks for its socket in XDG_RUNTIME_DIR unless WAYLAND_DISPLAY is a full path or
+// WAYLAND_SOCKET an open one: without them it can only fail, and says so on standard error
+// before the game could say what is missing.
+bool WaylandFindable() {
+  const char* socket = std::getenv("WAYLAND_SOCKET");
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return (socket && *socket) || (display && display[0] == '/') || (runtime && *runtime);
+}
+
+}  // namespace
+
 bool StartVideo(std::string& why) {
   why.clear();
   KeepOffUnfindableSessionBus();
-  PrepareDisplayThreads();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
+  // A driver that shows no window is no display to play on, asked for or not: the game would
+  // run unseen, and nothing would end it but a signal.
+  if (asked && IsInvisibleVideoDriver(asked)) {
+    why = std::string("SDL_VIDEODRIVER=") + asked + " shows no window";
+    return false;
+  }
   if (asked && *asked) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
       FilterDisplayErrors(SDL_GetCurrentVideoDriver());
@@ -38,6 +57,10 @@ bool StartVideo(std::string& why) {
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const std::string name = SDL_GetVideoDriver(i);
     if (IsInvisibleVideoDriver(name)) continue;
+    if (name == "wayland" && !WaylandFindable()) {
+      why += std::string(why.empty() ? "" : "; ") + "wayland: XDG_RUNTIME_DIR is not set";
+      continue;
+    }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       FilterDisplayErrors(SDL_GetCurrentVideoDriver());

@@ -242,16 +242,6 @@ void GameWindow::RestoreOuterSize() {
   }
 }
 
-bool GameWindow::PresentsFromAnyThread() const {
-  // SDL draws the surface through a renderer (not to be touched from two threads) unless told
-  // otherwise; main.cpp tells it, and the player's environment could say else.
-  const char* accel = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-  const bool ownSurface =
-      accel && (accel[0] == '0' || SDL_strcasecmp(accel, "false") == 0 || SDL_strcasecmp(accel, "software") == 0);
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return ownSurface && driver && SDL_strcmp(driver, "x11") == 0 && DisplayThreadSafe();
-}
-
 std::vector<Area> GameWindow::Write(const Framebuffer& fb, const std::vector<Area>& parts, const SceneView& view,
                                     uint32_t around) {
   std::vector<Area> written;

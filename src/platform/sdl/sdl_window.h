@@ -72,9 +72,6 @@ class GameWindow {
   // with, at the window's scale (the level set-up does so at every click on the map); a
   // fullscreen window stays as it is.
   void RestoreOuterSize();
-  // Whether the frame's present may run on a thread other than the window's: the window's own
-  // surface sent by SDL's X11 driver, over an Xlib made safe for threads.
-  bool PresentsFromAnyThread() const;
   // Copies the given parts of the composed frame, placed at the view's corner, into the window's
   // surface (made anew after a resize) and returns them as they lie within it. When a part is
   // the whole frame, what the frame leaves of the window is filled with `around`. Never while

@@ -1,4 +1,4 @@
-// The X display beside SDL: Xlib made safe for threads, one harmless error dropped, the resources.
+// The X display beside SDL: one harmless error dropped, the resources.
 #include "platform/os/display_connection.h"
 
 #ifdef KLADIVO_X11
@@ -9,7 +9,6 @@
 namespace kl {
 
 namespace {
-bool xlibThreads = false;
 
 #ifdef KLADIVO_X11
 XErrorHandler nextXErrorHandler = nullptr;
@@ -26,15 +25,6 @@ int DropSendEventToGoneWindow(Display* display, XErrorEvent* e) {
 #endif
 
 }  // namespace
-
-void PrepareDisplayThreads() {
-#ifdef KLADIVO_X11
-  // Xlib from 1.8 on does this by itself when it loads; older ones need it here, first.
-  if (!xlibThreads) xlibThreads = XInitThreads() != 0;
-#endif
-}
-
-bool DisplayThreadSafe() { return xlibThreads; }
 
 void FilterDisplayErrors(const std::string& driver) {
 #ifdef KLADIVO_X11

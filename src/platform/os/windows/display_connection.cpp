@@ -3,8 +3,10 @@
 // because its manifest makes it per-monitor DPI aware.
 #include "platform/os/display_connection.h"
 
-#include <shellscalingapi.h>
+// windows.h first: the headers after it build on its types.
 #include <windows.h>
+
+#include <shellscalingapi.h>
 
 namespace kl {
 

@@ -3,8 +3,10 @@
 // Paths come back in UTF-8, as SDL_ttf opens them.
 #include "platform/os/font_files.h"
 
-#include <shlobj.h>
+// windows.h first: the headers after it build on its types.
 #include <windows.h>
+
+#include <shlobj.h>
 
 #include <string>
 

@@ -2,8 +2,10 @@
 // game asks for 1 ms while it runs and gives it back at its end.
 #include "platform/os/timer_resolution.h"
 
-#include <timeapi.h>
+// windows.h first: the headers after it build on its types.
 #include <windows.h>
+
+#include <timeapi.h>
 
 namespace kl {
 
