@@ -18,6 +18,8 @@
 #             on this system with apt-get, started, then purged (needs no release build)
 #   style     clang-format, the include check of src/layers.txt, shellcheck, pyflakes and pycodestyle
 #             over the checked-in files (no build)
+#   windows   the Windows game cross-built with its zip and installer, proven under wine
+#             (tests/windows/run.sh, in build-windows/)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -29,6 +31,7 @@ stage_list=(
   unit:checks
   sanitize:checks
   fuzz:checks
+  windows:checks
   e2e:play
   bench:play
   web:play
@@ -139,6 +142,10 @@ stage_web() {
 stage_package() {
   phase "package: the Debian packages built, checked by lintian, and started from their menu entry"
   tests/package/run.sh "${package_options[@]}"
+}
+stage_windows() {
+  phase "windows: the Windows game and its packages, proven under wine"
+  tests/windows/run.sh build build-windows
 }
 stage_style() {
   phase "The house style: clang-format, the layers' includes, shellcheck, pyflakes and pycodestyle"

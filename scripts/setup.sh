@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
 # Installs what kladivo needs from Debian's packages (only what is missing), then configures and
-# builds it. Usage: scripts/setup.sh [--tests] [--package] [--web]
+# builds it. Usage: scripts/setup.sh [--tests] [--package] [--web] [--windows]
 #   without options: only the game and its files; with --tests: also the tests, and what they need;
 #   with --package: also what building and checking the Debian packages needs; alone it builds
 #   nothing, since scripts/package.sh builds the packages in a folder of their own; with --web: also
 #   what the web page's build and test need (Emscripten, Chromium, node and npm), and alone it
-#   builds nothing either (scripts/web.sh builds the page)
+#   builds nothing either (scripts/web.sh builds the page); with --windows: also what the Windows
+#   build needs, and alone it builds nothing either (scripts/windows.sh does)
 # Works from any folder and as often as you like. Without root and without sudo it prints the
 # apt-get line to run and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tests=0 package=0 web=0
+tests=0 package=0 web=0 windows=0
 for option in "$@"; do
   case "$option" in
     --tests) tests=1 ;;
     --package) package=1 ;;
     --web) web=1 ;;
+    --windows) windows=1 ;;
     *)
-      echo "usage: scripts/setup.sh [--tests] [--package] [--web]" >&2
+      echo "usage: scripts/setup.sh [--tests] [--package] [--web] [--windows]" >&2
       exit 2
       ;;
   esac
@@ -53,6 +55,13 @@ if ((web)); then
   # for its test, and node with npm for playwright-core (a node of another origin is kept).
   packages+=(emscripten chromium dpkg-dev)
   if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then packages+=(nodejs npm); fi
+fi
+if ((windows)); then
+  # The Windows build (scripts/windows.sh): the cross compiler with posix threads, zlib for it,
+  # dpkg-source for the libraries' source packages, NSIS, zip, wine to run it, the font it
+  # carries. Alone, --windows builds nothing: scripts/windows.sh builds in a folder of its own.
+  packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev nsis zip wine
+    wine64 fonts-dejavu-core libgtest-dev nlohmann-json3-dev)
 fi
 
 # Runs apt-get as root (through sudo when not root), waiting for another apt run to finish rather
@@ -92,7 +101,7 @@ if ((package)) && ! dpkg-checkbuilddeps >/dev/null 2>&1; then
   apt_get build-dep -y "$PWD"
 fi
 
-if (((package || web) && !tests)); then exit 0; fi
+if (((package || web || windows) && !tests)); then exit 0; fi
 jobs=$(nproc 2>/dev/null || echo 2)
 launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi

@@ -1,7 +1,6 @@
 // The generated game files: every picture and sound the game names exists, loads, and is usable.
 #include <gtest/gtest.h>
 #include <mpg123.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "form/level_table.h"
 #include "form/poses.h"
 #include "support/game_files.h"
+#include "support/unique_tag.h"
 #include "toolkit/picture.h"
 
 namespace kl {
@@ -207,12 +207,18 @@ TEST_F(GameFiles, EverySoundDecodesAudibleAtItsLengthWithoutClipping) {
 
 // Same source, same bytes: a second run into a fresh folder makes exactly the files the build made.
 TEST_F(GameFiles, GeneratorIsDeterministic) {
+#ifdef _WIN32
+  // The game's files are drawn by the native (Linux) generator in every build; the generator
+  // compiled for Windows computes its sounds with another C library's mathematics, so its bytes
+  // may differ from those files without either being wrong.
+  GTEST_SKIP() << "the Windows build's files come from the native generator";
+#endif
   // One folder per run, so that two builds testing at once (the sanitizer tree reads the release
   // tree's files) do not share it.
   const std::string here = test::GameFolder();
   const std::string fresh =
       (std::filesystem::temp_directory_path() /
-       ("kladivo-assets-again-" + std::to_string(std::hash<std::string>{}(here)) + "-" + std::to_string(getpid())))
+       ("kladivo-assets-again-" + std::to_string(std::hash<std::string>{}(here)) + "-" + test::UniqueTag()))
           .string();
   std::filesystem::remove_all(fresh);
   art::GenerateAll(fresh, 2);

@@ -1,6 +1,7 @@
 // Pictures and sounds of the fight that cannot be read: what stays done, what is reported, how often.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 
 #include "form/common_files.h"
@@ -27,7 +28,11 @@ struct MissingCombatFileTest : CombatScene {
     StartShot(f);
   }
 
-  static bool Names(const std::string& shown, const char* file) { return shown.find(file) != std::string::npos; }
+  // The message names the file by its full path, with the system's separators (backslashes on Windows).
+  static bool Names(std::string shown, const char* file) {
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown.find(file) != std::string::npos;
+  }
 
   void KillAndExpectTheCoinReported() {
     StartKillingShotOnLastScreen();

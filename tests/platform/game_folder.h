@@ -3,26 +3,21 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <string>
+#include <filesystem>
 
 namespace kl::test {
 
 class InGameFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    char* was = getcwd(nullptr, 0);
-    ASSERT_NE(was, nullptr);
-    cwd_ = was;
-    free(was);
-    ASSERT_EQ(chdir(KL_GAME_DIR), 0) << KL_GAME_DIR;
+    cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(KL_GAME_DIR);
   }
-  void TearDown() override { ASSERT_EQ(chdir(cwd_.c_str()), 0); }
+  void TearDown() override { std::filesystem::current_path(cwd_); }
 
  private:
-  std::string cwd_;
+  std::filesystem::path cwd_;
 };
 
 }  // namespace kl::test

@@ -1,5 +1,5 @@
 // Which scale the scene is shown at: the flag, the desktop's wish (Wayland's output scale, or on
-// X11 GDK_SCALE and Xft.dpi), and the screen's room.
+// X11 GDK_SCALE and Xft.dpi, on Windows the monitor's dots per inch), and the screen's room.
 #include "platform/common/scale_choice.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +50,12 @@ TEST(ScaleChoice, FlagDesktopAndScreenDecideTogether) {
       {"2560 x 1440 has room for 2", {0, 0, "Xft.dpi: 192\n", "", 2560, 1440}, 2, false},
       {"2 needs the frame's room too", {2, 0, "", "", 2402, 1162}, 1, true},
       {"exactly room for 2 with its frame", {2, 0, "", "", 2418, 1201}, 2, false},
+      {"the monitor's 192 dpi is 2", {0, 0, "", "", 3000, 1600, 192}, 2, false},
+      {"the monitor's 144 dpi (150 %) rounds down", {0, 0, "", "", 3000, 1600, 144}, 1, false},
+      {"the monitor's 288 dpi is 3", {0, 0, "", "", 3840, 2160, 288}, 3, false},
+      {"the flag over the monitor's dpi", {1, 0, "", "", 3000, 1600, 192}, 1, false},
+      {"the monitor's 192 dpi on a 1920 x 1080 screen", {0, 0, "", "", 1920, 1080, 192}, 1, true},
+      {"the monitor's dpi unknown", {0, 0, "", "", 3000, 1600, 0}, 1, false},
   };
   for (const auto& c : cases) {
     const ScaleChoice got = ChooseScale(c.asked, kGame);

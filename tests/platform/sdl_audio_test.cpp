@@ -3,19 +3,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <numbers>
 #include <sstream>
 #include <vector>
 
 #include "platform/sdl/sdl_audio.h"
 #include "support/damaged_files.h"
 #include "support/sound_files.h"
+#include "support/unique_tag.h"
 #include "toolkit/error.h"
 #include "toolkit/picture.h"
 #include "toolkit/sound_channel.h"
@@ -33,8 +34,8 @@ using namespace test;
 std::vector<uint8_t> ToneBytes(double seconds = 0.5, int rate = 44100, int channels = 1) {
   const int n = static_cast<int>(rate * seconds);
   std::vector<short> pcm(n), right(n);
-  for (int i = 0; i < n; ++i) pcm[i] = static_cast<short>(8000 * std::sin(2 * M_PI * 440.0 * i / rate));
-  for (int i = 0; i < n; ++i) right[i] = static_cast<short>(8000 * std::sin(2 * M_PI * 660.0 * i / rate));
+  for (int i = 0; i < n; ++i) pcm[i] = static_cast<short>(8000 * std::sin(2 * std::numbers::pi * 440.0 * i / rate));
+  for (int i = 0; i < n; ++i) right[i] = static_cast<short>(8000 * std::sin(2 * std::numbers::pi * 660.0 * i / rate));
   lame_t l = lame_init();
   lame_set_in_samplerate(l, rate);
   lame_set_num_channels(l, channels);
@@ -50,7 +51,7 @@ std::vector<uint8_t> ToneBytes(double seconds = 0.5, int rate = 44100, int chann
 }
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::FILE* f = std::fopen(path.string().c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
 }
@@ -60,7 +61,7 @@ void WriteTone(const fs::path& path) { WriteBytes(path, ToneBytes()); }
 class MixerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("kladivo-audio-" + std::to_string(::getpid()));
+    dir = fs::temp_directory_path() / ("kladivo-audio-" + test::UniqueTag());
     fs::create_directories(dir);
     tone = (dir / "tone.mp3").string();
     WriteTone(tone);
@@ -339,6 +340,9 @@ TEST_F(MixerTest, DamagedSoundsShowTheReplaysTextsOnTheEffectAndMusicChannels) {
   const std::vector<uint8_t> good = ToneBytes();
   for (const DamageKind& k : kDamages) {
     SCOPED_TRACE(k.name);
+    // The streamed channel keeps reading its file while it plays; Windows will not remove an
+    // open file: the last case's sounds end first.
+    mixer->CloseAll();
     fs::remove(name);
     if (k.damage != Damage::Missing) WriteBytes(name, Damaged(k.damage, good, WavBytes()));
     for (int index : {0, MixerAudio::kStreamedChannel}) {

@@ -47,6 +47,7 @@ TEST(SessionFilesOpen, ARecordingRefusedStopsTheStartOneThatCannotBeMadeIsSaid) 
   std::string line;
   std::getline(kept, line);
   EXPECT_EQ(line, "a player's own file");
+  kept.close();  // Windows removes no open file
   std::filesystem::remove_all(dir);
 }
 

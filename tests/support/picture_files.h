@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "file_writers.h"
+#include "support/unique_tag.h"
 
 namespace kl::test {
 
@@ -27,16 +28,14 @@ inline std::vector<uint8_t> JpegBytes(int w, int h, const std::vector<uint32_t>&
   return art::EncodeJpeg(w, h, ToRgb(argb), 95);
 }
 
-// A scratch folder of its own that the test removes again. mkdtemp makes the
-// name unique across processes: ctest runs several copies of one test binary
-// at once, and under the sanitizers their addresses and rand() all agree.
+// A scratch folder of its own that the test removes again, under a name no other process has.
 struct ScratchDir {
   std::filesystem::path path;
   ScratchDir() {
-    std::string name = (std::filesystem::temp_directory_path() / "kladivo-test-XXXXXX").string();
-    if (!mkdtemp(name.data()))
-      throw std::filesystem::filesystem_error("mkdtemp", name, std::error_code(errno, std::generic_category()));
-    path = name;
+    // create_directory says whether this call made it: a name taken meanwhile is tried anew.
+    do {
+      path = std::filesystem::temp_directory_path() / ("kladivo-test-" + UniqueTag());
+    } while (!std::filesystem::create_directory(path));
   }
   ~ScratchDir() { std::filesystem::remove_all(path); }
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {

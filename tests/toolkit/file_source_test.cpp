@@ -2,9 +2,11 @@
 // the replay's held files read each file once.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -163,6 +165,9 @@ TEST_F(BothSources, AFileLongerThanAnyGameFileIsRefusedUnread) {
 // Only a regular file is opened: a folder, a device (or a link to one) and a FIFO are refused at
 // once, by every read, before anything is opened; a FIFO with no writer would hold the read.
 TEST_F(BothSources, APathThatIsNotARegularFileIsRefusedAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "named pipes, /dev/zero and /dev/null are Linux's: Windows has none of them as files";
+#else
   const std::string folder = dir.path.string(), fifo = (dir.path / "fifo.bmp").string();
   const std::string zero = (dir.path / "zero.bmp").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -197,6 +202,7 @@ TEST_F(BothSources, APathThatIsNotARegularFileIsRefusedAtOnce) {
   }
   done = true;
   release.join();
+#endif
 }
 
 // Held files: a head, then a longer head or the whole file, reads on from the disk; once held, a

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 
 #include "support/picture_files.h"
 #include "toolkit/error.h"
@@ -75,7 +76,7 @@ TEST_F(PictureFiles, EachFailureHasItsOwnText) {
 TEST_F(PictureFiles, ARelativeNameIsShownWithItsFullPath) {
   EXPECT_EQ(ErrorOf("no-such-picture.jpg"),
             "Cannot open file \"" + FullPath("no-such-picture.jpg") + "\". No such file or directory");
-  EXPECT_EQ(FullPath("no-such-picture.jpg").front(), '/');
+  EXPECT_TRUE(std::filesystem::path(FullPath("no-such-picture.jpg")).is_absolute());
 }
 
 TEST_F(PictureFiles, ASpriteKeepsItsPictureWhenALoadFails) {

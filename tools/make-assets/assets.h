@@ -39,9 +39,12 @@ void WriteContactSheet(const std::string& out, const std::string& folder);
 // The icon's sizes for the desktop, and the one the window shows.
 inline constexpr int kIconSizes[] = {48, 64, 128, 256};
 inline constexpr int kWindowIconSize = 64;
+// The sizes inside the Windows program's icon: the shell's small, list, large and tile sizes.
+inline constexpr int kWindowsIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 // The icon as straight RGBA, 4 bytes a pixel.
 std::vector<uint8_t> IconRgba(int size);
-// Writes folder/hicolor/NxN/apps/kladivo.png for each size and folder/window_icon.h; returns the
+// Writes folder/hicolor/NxN/apps/kladivo.png for each size, folder/window_icon.h and
+// folder/kladivo.ico (the Windows program's icon, every kWindowsIconSizes); returns the
 // number of files whose bytes changed.
 int WriteIcons(const std::string& folder);
 

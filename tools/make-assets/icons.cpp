@@ -1,6 +1,8 @@
-// The icons: PNGs for the desktop's hicolor theme, and the window's own copy as C++ source.
+// The icons: PNGs for the desktop's hicolor theme, the window's own copy as C++ source, and the
+// Windows program's icon file (its resource).
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 #include "art.h"
@@ -18,8 +20,39 @@ std::vector<uint8_t> IconRgba(int size) {
   return rgba;
 }
 
+// A Windows icon file: the directory of images, then each image as a PNG (as Windows reads them
+// since Vista, at every size). Sizes up to 256; 256 is written as 0 in the directory.
+Bytes EncodeIco() {
+  const std::vector<int> sizes(std::begin(kWindowsIconSizes), std::end(kWindowsIconSizes));
+  std::vector<Bytes> images;
+  for (int size : sizes) images.push_back(EncodePngRgba(size, size, IconRgba(size)));
+  Bytes out;
+  auto u16 = [&out](unsigned v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+  auto u32 = [&out](size_t v) {
+    out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+  };
+  u16(0);  // reserved
+  u16(1);  // an icon, not a cursor
+  u16(static_cast<unsigned>(sizes.size()));
+  size_t offset = 6 + 16 * sizes.size();
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    out.push_back(uint8_t(sizes[i] & 0xff));  // width, 0 meaning 256
+    out.push_back(uint8_t(sizes[i] & 0xff));  // height
+    out.push_back(0);                         // no palette
+    out.push_back(0);                         // reserved
+    u16(1);                                   // colour planes
+    u16(32);                                  // bits a pixel
+    u32(images[i].size());
+    u32(offset);
+    offset += images[i].size();
+  }
+  for (const Bytes& image : images) out.insert(out.end(), image.begin(), image.end());
+  return out;
+}
+
 int WriteIcons(const std::string& folder) {
   int changed = 0;
+  changed += WriteIfChanged(folder + "/kladivo.ico", EncodeIco());
   for (int size : kIconSizes) {
     const std::string path =
         folder + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/kladivo.png";

@@ -33,9 +33,14 @@ int ScaleFromXResources(const std::string& resources) {
     const double dpi = std::strtod(value.c_str(), &end);
     if (value.empty() || *end != '\0' || !std::isfinite(dpi) || dpi <= 0 || dpi > 1e6) continue;
     // The last setting wins, as in the X resource database.
-    found = InRange(static_cast<long>(std::ceil(dpi / kBaseDpi - 0.5)));
+    found = ScaleFromDpi(dpi);
   }
   return found;
+}
+
+int ScaleFromDpi(double dpi) {
+  if (!std::isfinite(dpi) || dpi <= 0 || dpi > 1e6) return 0;
+  return InRange(static_cast<long>(std::ceil(dpi / kBaseDpi - 0.5)));
 }
 
 int ScaleFromGdkScale(const std::string& value) {
@@ -62,6 +67,7 @@ ScaleChoice ChooseScale(const ScaleAsked& asked, const WindowShape& shape) {
   if (!wanted) wanted = InRange(asked.waylandScale);
   if (!wanted && !asked.waylandScale) wanted = ScaleFromGdkScale(asked.gdkScale);
   if (!wanted && !asked.waylandScale) wanted = ScaleFromXResources(asked.xResources);
+  if (!wanted && !asked.waylandScale) wanted = ScaleFromDpi(asked.monitorDpi);
   if (!wanted) wanted = 1;
   c.scale = wanted;
   if (asked.screenWidth > 0 && asked.screenHeight > 0) {

@@ -16,6 +16,7 @@ struct ScaleAsked {
   std::string gdkScale;    // the GDK_SCALE environment variable
   int screenWidth = 0;     // the screen's usable area; 0 when unknown (no clamping)
   int screenHeight = 0;
+  int monitorDpi = 0;  // the monitor's dots per inch where the system tells it so (Windows)
 };
 
 struct ScaleChoice {
@@ -32,6 +33,8 @@ struct WindowShape {
 // The desktop's wish from an X resource text: Xft.dpi over 96, the nearest integer (a half
 // rounds down: 144 dpi is scale 1), from 1 to kMaxScale; 0 when the text has no usable Xft.dpi.
 int ScaleFromXResources(const std::string& resources);
+// The scale of a dots-per-inch figure, by the same rule; 0 when it is not a positive number.
+int ScaleFromDpi(double dpi);
 // GDK_SCALE's integer, from 1 to kMaxScale; 0 when unset or not a whole number.
 int ScaleFromGdkScale(const std::string& value);
 // The largest integer scale at which `shape`'s window, frame included, fits the screen; at least 1.
@@ -40,7 +43,7 @@ int FittingScale(const WindowShape& shape, int screenWidth, int screenHeight);
 // `extent`: moved back as far as needed, never before `origin`.
 int PlaceWithin(int wanted, int size, int origin, int extent);
 // The flag when given, else on Wayland the output's scale, else GDK_SCALE when set, else
-// Xft.dpi, else 1; then lowered to what fits the screen.
+// Xft.dpi, else the monitor's dots per inch (Windows), else 1; then lowered to what fits the screen.
 ScaleChoice ChooseScale(const ScaleAsked& asked, const WindowShape& shape);
 
 }  // namespace kl

@@ -13,5 +13,8 @@ void FilterDisplayErrors(const std::string& driver);
 // The X root window's resources (RESOURCE_MANAGER, where Xft.dpi lives) as the display has them
 // now; empty where the driver is not X11's.
 std::string DesktopResources(const std::string& driver);
+// The dots per inch the system gives the monitor the window starts on, where the system states
+// its scale that way (Windows: 96 is 100 %, 192 is 200 %); 0 elsewhere.
+int MonitorDpi();
 
 }  // namespace kl

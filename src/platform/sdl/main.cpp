@@ -11,12 +11,18 @@
 //   KLADIVO_FRAME_STATS=1   on exit, prints how many frames were composed and shown, how long
 //                           composing and showing them took, when the first was shown, and each
 //                           timer's ticks and lost periods (bench/run.sh reads it).
+// On Windows SDL's header renames main to SDL_main, which SDL2main starts with the arguments
+// made UTF-8 from the wide command line.
+#include <SDL.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "platform/common/command_line.h"
 #include "platform/os/page_memory.h"
+#include "platform/os/program_folder.h"
+#include "platform/os/timer_resolution.h"
 #include "platform/sdl/play_in_window.h"
 #include "platform/sdl/sdl_video_start.h"
 #include "platform/sdl/session_files.h"
@@ -33,6 +39,11 @@ int main(int argc, char** argv) {
   // 1. The session files, before any window: a file that cannot be had ends the start at once.
   kl::SessionFiles sessions;
   if (!sessions.Open(answer, std::cerr)) return 2;
+  // The game's files are read from the working directory: the folder they are in (the session
+  // files were named from the folder the game was started in). The timers keep their 10-ms beat
+  // only when the system's sleeps are that fine.
+  kl::EnterProgramFolder();
+  const kl::FineTimerResolution fineTimers;
   // 2. The display.
   std::string why;
   if (!kl::StartDisplay(why)) {

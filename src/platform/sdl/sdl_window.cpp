@@ -85,6 +85,7 @@ ScaleAsked GameWindow::DesktopScale(int flag) {
   if (const char* g = std::getenv("GDK_SCALE")) a.gdkScale = g;
   const char* driver = SDL_GetCurrentVideoDriver();
   a.xResources = DesktopResources(driver ? driver : "");
+  a.monitorDpi = MonitorDpi();
   SDL_Rect r{};
   if (SDL_GetDisplayUsableBounds(0, &r) == 0) {
     a.screenWidth = r.w;

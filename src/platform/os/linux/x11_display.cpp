@@ -49,4 +49,7 @@ std::string DesktopResources(const std::string& driver) {
   return text;
 }
 
+// The desktop's scale comes from the X resources (Xft.dpi) or the Wayland output here.
+int MonitorDpi() { return 0; }
+
 }  // namespace kl
