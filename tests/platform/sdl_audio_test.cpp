@@ -444,7 +444,7 @@ TEST_F(MixerTest, TheCheckPassesWhatTheMixerPlaysAndNoMore) {
 // where it cannot), falls back at the first sound, which still plays on the silent device; the
 // game says so once.
 TEST(SoundDevice, ADeviceThatCannotOpenFallsBackToTheSilentOneAndSaysSo) {
-  const std::string tone = (fs::temp_directory_path() / ("kladivo-fallback-" + std::to_string(::getpid()) + ".mp3"));
+  const std::string tone = (fs::temp_directory_path() / ("kladivo-fallback-" + test::UniqueTag() + ".mp3")).string();
   WriteTone(tone);
   const struct {
     const char *what, *driver;

@@ -8,6 +8,12 @@ namespace kl {
 // beat); Linux sleeps that precisely anyway.
 class FineTimerResolution {
  public:
+  // Whether a wait for the window's next event oversleeps a short timeout even so (Windows
+  // wakes that wait with a timer message no sooner than 10 ms): the loop then sleeps through a
+  // short wait itself and reads the window's events after it.
+  static bool EventWaitOversleeps();
+
+ public:
   FineTimerResolution();
   ~FineTimerResolution();
   FineTimerResolution(const FineTimerResolution&) = delete;

@@ -2,6 +2,9 @@
 #include "platform/sdl/event_loop.h"
 
 #include <algorithm>
+#include <thread>
+
+#include "platform/os/timer_resolution.h"
 
 #include "platform/sdl/sdl_keys.h"
 
@@ -105,6 +108,14 @@ void EventLoop::WaitUntil(Clock::time_point wake) {
   }
   // Rounded up to whole milliseconds: a tick is never taken before its time.
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  if (ms <= kShortWaitMs && FineTimerResolution::EventWaitOversleeps()) {
+    // A wait that would oversleep into the next period: slept through, then the window's
+    // events are read (an event meanwhile waits at most this long).
+    // In whole milliseconds: a shorter sleep there ends at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    SDL_PumpEvents();
+    return;
+  }
   SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(ms, kRefreshMs)));
 }
 

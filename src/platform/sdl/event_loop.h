@@ -41,6 +41,10 @@ class EventLoop {
   // close together are served in one wake: resting on the map the loop wakes about 100 times a
   // second instead of once for each timer's own phase.
   static constexpr int64_t kTickSlackMs = 2;
+  // The longest wait the loop sleeps through itself where the system's wait for an event would
+  // oversleep it (FineTimerResolution::EventWaitOversleeps): two periods of the 10-ms timers, so
+  // that every wait in play is one (a wake may come a period and the ticks' slack after the last).
+  static constexpr int64_t kShortWaitMs = 20;
   // How long after start the window's frame may still be fitted to its outer size.
   static constexpr int64_t kFitFrameForMs = 2000;
 

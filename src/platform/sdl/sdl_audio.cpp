@@ -165,9 +165,11 @@ void MixerAudio::CloseAll() {
   for (int c = 0; c < kChannels; ++c) Close(c);
 }
 
-std::unique_ptr<AudioOutput> OpenSoundOutput(std::ostream& log) {
+std::unique_ptr<AudioOutput> OpenSoundOutput(std::ostream& log, SoundStart start) {
   Mix_Init(MIX_INIT_MP3);
-  return std::make_unique<MixerAudio>(log);
+  auto audio = std::make_unique<MixerAudio>(log);
+  if (start == SoundStart::AtOnce) audio->StartDevice();
+  return audio;
 }
 
 void CloseSoundDevice() {

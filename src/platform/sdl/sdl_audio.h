@@ -40,10 +40,9 @@ class MixerAudio : public AudioOutput {
   void Close(int channel) override;
   void Play(int channel) override;
   void CloseAll() override;
-
- private:
   bool StartDevice();  // false when no device opens now: the game goes on silently
 
+ private:
   std::ostream& log_;
   bool started_ = false, silent_ = false;
   int rate_ = 0, channels_ = 0;
@@ -54,10 +53,15 @@ class MixerAudio : public AudioOutput {
   Mix_Music* music_ = nullptr;
 };
 
-// The game's sound output. Nothing of SDL's sound runs until the first sound, which starts it with
-// the system's driver, else with SDL's silent "dummy" one (the game then plays silently but still
-// checks and opens every sound file), else with none.
-std::unique_ptr<AudioOutput> OpenSoundOutput(std::ostream& log);
+// When SDL's sound starts: with the first sound (the desktop), or at once (a browser page, whose
+// sound may start only inside a gesture of the player's: SDL's page audio, made at start, waits
+// suspended for the first click or key and resumes there).
+enum class SoundStart { WithTheFirstSound, AtOnce };
+
+// The game's sound output. Nothing of SDL's sound runs until the first sound (or `start` says at
+// once), which starts it with the system's driver, else with SDL's silent "dummy" one (the game
+// then plays silently but still checks and opens every sound file), else with none.
+std::unique_ptr<AudioOutput> OpenSoundOutput(std::ostream& log, SoundStart start = SoundStart::WithTheFirstSound);
 
 // Closes the sound device and SDL's sound (after the output itself is gone).
 void CloseSoundDevice();

@@ -57,7 +57,7 @@ struct PageGame {
     return *game;
   }
 
-  std::unique_ptr<kl::AudioOutput> audio = kl::OpenSoundOutput(std::cerr);
+  std::unique_ptr<kl::AudioOutput> audio = kl::OpenSoundOutput(std::cerr, kl::SoundStart::AtOnce);
   kl::TtfText text;
   kl::PageMessageBoxes boxes;
   kl::DiskFiles files;

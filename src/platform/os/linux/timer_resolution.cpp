@@ -6,4 +6,6 @@ namespace kl {
 FineTimerResolution::FineTimerResolution() = default;
 FineTimerResolution::~FineTimerResolution() = default;
 
+bool FineTimerResolution::EventWaitOversleeps() { return false; }
+
 }  // namespace kl

@@ -15,4 +15,6 @@ FineTimerResolution::~FineTimerResolution() {
   if (asked_) timeEndPeriod(1);
 }
 
+bool FineTimerResolution::EventWaitOversleeps() { return true; }
+
 }  // namespace kl
