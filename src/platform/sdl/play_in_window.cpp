@@ -15,6 +15,7 @@
 
 #include "app/game.h"
 #include "platform/common/frame_stats.h"
+#include "platform/common/test_seed.h"
 #include "platform/os/desktop_key_repeat.h"
 #include "platform/os/signals.h"
 #include "platform/os/sound_library_noise.h"
@@ -33,20 +34,6 @@
 namespace kl {
 
 namespace {
-
-// KLADIVO_TEST_SEED=N: every level set-up seeds the placement with N instead of the clock, so
-// that a scripted run lays out the same screens every time (for tests only).
-void ApplyTestSeed(Game& game) {
-  const char* seed = std::getenv("KLADIVO_TEST_SEED");
-  if (!seed || !*seed) return;
-  char* end = nullptr;
-  const unsigned long long n = std::strtoull(seed, &end, 10);
-  if (*end != '\0' || n > UINT32_MAX) {
-    std::cerr << "kladivo: KLADIVO_TEST_SEED is not a number from 0 to 4294967295; ignored" << std::endl;
-    return;
-  }
-  game.FixSeed(static_cast<uint32_t>(n));
-}
 
 // KLADIVO_TEST_PAD=FILE: virtual controllers, moved by FILE's lines (for tests only).
 std::unique_ptr<VirtualPads> StartTestPads() {
@@ -72,7 +59,7 @@ WindowShape DesignedShape(const WindowDesign& design) {
 // The session to play back, read up to its header; none when it is not one (said, status 2).
 bool StartPlayback(Game& game, SessionFiles& sessions, std::optional<ScriptRunner>& playback) {
   if (!sessions.Playing()) {
-    ApplyTestSeed(game);
+    ApplyTestSeed(game, std::cerr);
     return true;
   }
   playback.emplace(game, *sessions.playFrom);

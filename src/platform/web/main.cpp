@@ -15,6 +15,7 @@
 
 #include "app/game.h"
 #include "platform/common/pad_input.h"
+#include "platform/common/test_seed.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_text.h"
@@ -29,18 +30,6 @@ namespace {
 // The window's client area the scene was made for: as the desktop's standard frame leaves it.
 constexpr int32_t kClientWidth = 1201, kClientHeight = 581;
 
-void ApplyTestSeed(kl::Game& game) {
-  const char* seed = std::getenv("KLADIVO_TEST_SEED");
-  if (!seed || !*seed) return;
-  char* end = nullptr;
-  const unsigned long long n = std::strtoull(seed, &end, 10);
-  if (*end != '\0' || n > UINT32_MAX) {
-    std::cerr << "kladivo: KLADIVO_TEST_SEED is not a number from 0 to 4294967295; ignored" << std::endl;
-    return;
-  }
-  game.FixSeed(static_cast<uint32_t>(n));
-}
-
 // Everything the game needs for as long as the page is open.
 struct PageGame {
   explicit PageGame(SDL_Window* window)
@@ -52,7 +41,7 @@ struct PageGame {
     game.reset();
     reporter = std::make_unique<kl::ErrorReporter>(kl::BoxTitle("kladivo"), &boxes, &std::cerr);
     game = std::make_unique<kl::Game>(*audio, files, *reporter, &text);
-    ApplyTestSeed(*game);
+    kl::ApplyTestSeed(*game, std::cerr);
     game->Create();
     return *game;
   }
