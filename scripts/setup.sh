@@ -58,9 +58,10 @@ if ((web)); then
 fi
 if ((windows)); then
   # The Windows build (scripts/windows.sh): the cross compiler with posix threads, zlib for it,
-  # dpkg-source for the libraries' source packages, NSIS, zip, wine to run it, the font it
-  # carries. Alone, --windows builds nothing: scripts/windows.sh builds in a folder of its own.
-  packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev nsis zip wine
+  # dpkg-source for the libraries' source packages, nasm for libjpeg-turbo's SIMD code, NSIS,
+  # zip, wine to run it, the font it carries. Alone, --windows builds nothing: scripts/windows.sh
+  # builds in a folder of its own.
+  packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev nasm nsis zip wine
     wine64 fonts-dejavu-core libgtest-dev nlohmann-json3-dev)
 fi
 

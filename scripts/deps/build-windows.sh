@@ -30,7 +30,7 @@ key=$({
   echo "$sources" | awk '{ print $1, $2 }'
   cat "$0" "$toolchain"
   $host-gcc-posix --version | head -1
-  dpkg-query -W -f='${Package} ${Version}\n' googletest nlohmann-json3-dev libz-mingw-w64-dev
+  dpkg-query -W -f='${Package} ${Version}\n' googletest nlohmann-json3-dev libz-mingw-w64-dev nasm
 } | sha256sum | cut -c1-16)
 out=$cache/windows-x64-$key
 prefix=$out/prefix
@@ -87,8 +87,10 @@ autotools_build() {
 }
 
 cmake_build sdl2 "${tree[libsdl2]}" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
-# No SIMD: it needs nasm. The jpeg62 interface, as Debian's libjpeg62-turbo.
-cmake_build libjpeg-turbo "${tree[libjpeg-turbo]}" -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+# With its SIMD code (Debian's nasm), as Debian builds it: a background decodes in a third of
+# the time, short of a period of the 10-ms timers. The jpeg62 interface, as libjpeg62-turbo.
+cmake_build libjpeg-turbo "${tree[libjpeg-turbo]}" -DWITH_SIMD=ON -DREQUIRE_SIMD=ON \
+  -DCMAKE_ASM_NASM_COMPILER=nasm -DWITH_TURBOJPEG=OFF \
   -DENABLE_SHARED=ON -DENABLE_STATIC=OFF -DWITH_JPEG8=OFF
 autotools_build mpg123 "${tree[mpg123]}" --with-audio=dummy --disable-components --enable-libmpg123 \
   --enable-shared --disable-static
