@@ -50,6 +50,22 @@ std::unique_ptr<VirtualPads> StartTestPads() {
   return std::make_unique<VirtualPads>(open, std::cerr);
 }
 
+// Game controllers, a held one repeating at the desktop's key-repeat pace. Their layer starts
+// before the game's clock does: on Windows that takes a few periods of the 10-ms timers.
+struct Controllers {
+  Controllers() : real(DesktopRepeat(), std::cerr), test(StartTestPads()), started(real.Start()) {}
+  static KeyRepeat DesktopRepeat() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    KeyRepeat repeat;
+    if (const auto desktop = DesktopKeyRepeat(driver ? driver : ""))
+      repeat = {desktop->delayMs, desktop->count, desktop->spanMs};
+    return repeat;
+  }
+  SdlGamepads real;
+  const std::unique_ptr<VirtualPads> test;
+  const bool started;
+};
+
 // The window's frame around the standard client area the game was designed in.
 WindowShape DesignedShape(const WindowDesign& design) {
   return {GameWindow::kStandardClientWidth, GameWindow::kStandardClientHeight,
@@ -68,7 +84,7 @@ bool StartPlayback(Game& game, SessionFiles& sessions, std::optional<ScriptRunne
 
 // The game in the shown window until the window closes; the session's verdict as the status.
 int PlayGame(Game& game, GameWindow& window, SdlMessageBoxes& boxes, const LoopClock& clock,
-             const CommandLineAnswer& answer, SessionFiles& sessions, const ScaleAsked& asked) {
+             const CommandLineAnswer& answer, SessionFiles& sessions, const ScaleAsked& asked, Controllers& pads) {
   std::optional<ScriptRunner> playback;
   if (!StartPlayback(game, sessions, playback)) return 2;
   game.Create();
@@ -87,14 +103,7 @@ int PlayGame(Game& game, GameWindow& window, SdlMessageBoxes& boxes, const LoopC
   const bool stats = std::getenv("KLADIVO_FRAME_STATS") != nullptr;
   loop.Measure(stats);
   if (playback) loop.Play(&*playback);
-  // Game controllers, a held one repeating at the desktop's key-repeat pace.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  KeyRepeat repeat;
-  if (const auto desktop = DesktopKeyRepeat(driver ? driver : ""))
-    repeat = {desktop->delayMs, desktop->count, desktop->spanMs};
-  SdlGamepads pads(repeat, std::cerr);
-  const std::unique_ptr<VirtualPads> testPads = StartTestPads();
-  if (pads.Start()) loop.Pads(&pads, testPads.get());
+  if (pads.started) loop.Pads(&pads.real, pads.test.get());
   // Closing the window, SIGINT, SIGTERM, SIGHUP and SIGQUIT all end the loop.
   loop.Run();
   int status = 0;
@@ -124,6 +133,7 @@ int PlayInWindow(const CommandLineAnswer& answer, SessionFiles& sessions, const 
     TtfText text;
     GameWindow window(design.caption, design.left, design.top, design.width, design.height, scale.scale);
     if (window.ok()) {
+      Controllers pads;
       // The game's clock starts with the window: FormCreate runs at time 0.
       LoopClock clock;
       clock.Start();
@@ -134,7 +144,7 @@ int PlayInWindow(const CommandLineAnswer& answer, SessionFiles& sessions, const 
       {
         const DiskFiles files;
         Game game(*audio, files, reporter, &text);
-        status = PlayGame(game, window, boxes, clock, answer, sessions, asked);
+        status = PlayGame(game, window, boxes, clock, answer, sessions, asked, pads);
         // Closing the window ends every sound still playing.
         audio->CloseAll();
       }
