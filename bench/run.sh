@@ -8,7 +8,8 @@
 #     (--record); idle on the map at start and after a level, with how often the game wakes (every
 #     thread) and its CPU; ten starts; the floor program under the same loads, and idle; five
 #     replays of a 5-minute play in kladivo-replay; the loudness of the mix in each level, quiet
-#     play and then busy play, heard through SDL's disk driver and measured with sox.
+#     play and then busy play, heard through SDL's disk driver and measured with sox; where they
+#     are installed, the web page in headless Chromium and the Windows game under wine.
 #   --check (for the test suite, about 20 s): every step for a few seconds, only to show that the
 #     benchmark works; its figures mean nothing and nothing is asserted about them.
 # Writes the table to stdout and to BUILD_DIR/bench/table.txt, the raw figures to BUILD_DIR/bench/figures.txt,
@@ -385,6 +386,20 @@ if ((!check)) && command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/nu
   else
     echo "bench: the browser's page failed:" >&2
     tail -20 "$work/web.log" >&2
+    failed=1
+  fi
+fi
+# The Windows game under wine (full runs, where the cross compiler and wine are installed:
+# scripts/setup.sh --windows): built into BUILD_DIR/windows, its play as long as the desktop's,
+# its figures the table's Windows rows.
+if ((!check)) && command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 && command -v wine >/dev/null 2>&1; then
+  if KLADIVO_NATIVE_MAKE_ASSETS=$build/make-assets "$here/../scripts/windows.sh" --no-tests "$build/windows" \
+    >"$work/windows-build.log" 2>&1 &&
+    KL_WINE_ONLY=1 "$here/windows.sh" "$build" "$build/windows" "$PLAY_S" >"$work/windows.log" 2>&1; then
+    cat "$build/windows/bench-figures.txt" >>"$results"
+  else
+    echo "bench: the Windows game failed:" >&2
+    tail -20 "$work/windows-build.log" "$work/windows.log" >&2
     failed=1
   fi
 fi

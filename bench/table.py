@@ -1,7 +1,8 @@
 """Turns bench/run.sh's figures (lines "label.name values...") into its tables: the game's
 figures, the floor program's under the same load, and the game's as a ratio to the floor's; then
 the game at scale 2 and fullscreen on a 2560 x 1440 display beside its play at scale 1; the web
-page beside the desktop game; the loudness of the mix in each level played."""
+page and the Windows game under wine beside the desktop game; the loudness of the mix in each
+level played."""
 import math
 import statistics
 import sys
@@ -126,9 +127,9 @@ def main():
     show(("figure", "game", "floor", "ratio", "game, 2 busy", "floor, 2 busy", "ratio"), rows)
     print()
     show(("figure", "scale 1", "scale 2", "ratio", "fullscreen", "ratio"), screen_rows(f))
-    if "web" in f:
+    if "web" in f or "wine" in f:
         print()
-        show(("figure", "desktop", "browser"), web_rows(f))
+        show(("figure", "desktop", "browser", "Windows (wine)"), port_rows(f))
     levels = [level for level in range(1, 6) if "mix%d" % level in f]
     if levels:
         print()
@@ -147,20 +148,22 @@ def mix_rows(f, levels):
     return rows
 
 
-def web_rows(f):
-    """The game's web page in headless Chromium (tests/web) beside the desktop game's quiet play."""
+def port_rows(f):
+    """The game's web page in headless Chromium (tests/web) and the Windows game under wine
+    (bench/windows.sh) beside the desktop game's quiet play."""
     def g(label, *keys):
         return get(f, label, *keys)
     starts = f.get("game", {}).get("start_ms")
     shares = [v[0] / (v[0] + v[1]) for t in TIMERS for v in [f.get("quiet", {}).get("timer " + t)] if v and v[0] + v[1]]
     return [
         ("start to the map, ms (browser: page load)", cell(statistics.median(starts) if starts else None, 0),
-         cell(g("web", "load_ms"), 0)),
-        ("download, KB", "-", cell(g("web", "download_kb"), 0)),
+         cell(g("web", "load_ms"), 0), cell(g("wine", "map_ms"), 0)),
+        ("download, KB", "-", cell(g("web", "download_kb"), 0), "-"),
         ("CPU % of a core in play (browser: Chromium, all its processes)", cell(g("quiet", "cpu")),
-         cell(g("web", "cpu"))),
+         cell(g("web", "cpu")), cell(g("wine", "cpu"))),
+        ("CPU % of a core in play, wineserver", "-", "-", cell(g("wine", "wineserver_cpu"))),
         ("fewest ticks / nominal of the six timers", cell(min(shares) if len(shares) == len(TIMERS) else None, 4),
-         cell(g("web", "ticks"), 4)),
+         cell(g("web", "ticks"), 4), cell(g("wine", "ticks"), 4)),
     ]
 
 

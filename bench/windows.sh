@@ -4,6 +4,9 @@
 # window; the table gives the six timers' fewest ticks against nominal, the CPU of the game's
 # process (and of wineserver) in play, and the time from start to the map's first frame.
 # Usage: bench/windows.sh BUILD_DIR WINDOWS_OUTDIR [PLAY_S]   (WINDOWS_OUTDIR from scripts/windows.sh)
+# The wine figures also go to WINDOWS_OUTDIR/bench-figures.txt as "wine.NAME VALUE" lines, for
+# bench/run.sh's table; KL_WINE_ONLY=1 (as bench/run.sh, which plays the Linux game itself) plays
+# the Windows game alone.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ $# -lt 2 || $# -gt 3 ]]; then
@@ -97,9 +100,19 @@ measure() {
   } >"$work/$label.figures"
 }
 
-measure linux "^$build/kladivo\$" "$build/kladivo"
+if [[ -z "${KL_WINE_ONLY:-}" ]]; then measure linux "^$build/kladivo\$" "$build/kladivo"; fi
 measure windows "$stage/kladivo.exe" wine "$stage/kladivo.exe"
-fig() { awk -v k="$2" '$1 == k { print $2 }' "$work/$1.figures"; }
+fig() { awk -v k="$2" '$1 == k { print $2 }' "$work/$1.figures" 2>/dev/null; }
+{
+  echo "wine.ticks $(fig windows fewest_ticks_share)"
+  echo "wine.cpu $(fig windows cpu)"
+  echo "wine.wineserver_cpu $(fig windows wineserver_cpu)"
+  echo "wine.map_ms $(fig windows start_to_map_ms)"
+} >"$win/bench-figures.txt"
+if [[ -n "${KL_WINE_ONLY:-}" ]]; then
+  cat "$win/bench-figures.txt"
+  exit 0
+fi
 printf '%-44s %10s %10s\n' "figure ($play_s s of level 1, quiet)" "Linux" "wine"
 printf '%-44s %10.4f %10.4f\n' "fewest ticks / nominal of the six timers" "$(fig linux fewest_ticks_share)" \
   "$(fig windows fewest_ticks_share)"
