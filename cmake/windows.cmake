@@ -37,7 +37,6 @@ if(TARGET kladivo_platform_tests)
   # that says so (ctest counts it as skipped).
   set(KL_LINUX_ONLY_TESTS
     "x11_errors_test.cpp|the X11 error filter, and Windows has no X server"
-    "pad_loop_test.cpp|the pad with the environment set through POSIX setenv and unsetenv, which Windows has not (the test is still to be ported)"
     "session_bus_test.cpp|the D-Bus session bus, and Windows has none"
     "font_choice_test.cpp|fontconfig and the font folders of Linux, and Windows finds its font in its fonts folder or beside the program")
   get_target_property(sources kladivo_platform_tests SOURCES)

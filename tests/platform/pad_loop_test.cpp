@@ -5,7 +5,6 @@
 // (ctest runs these on SDL's dummy video driver; tests/e2e/run.sh again on a real X server.)
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -330,11 +329,8 @@ TEST_F(PadLoop, SdlGameControllerConfigMapsAPadSdlDoesNotKnow) {
        0},
   };
   for (const Case& c : cases) {
-    if (c.config.empty()) {
-      unsetenv("SDL_GAMECONTROLLERCONFIG");
-    } else {
-      setenv("SDL_GAMECONTROLLERCONFIG", c.config.c_str(), 1);
-    }
+    // Through SDL's own environment calls, which Windows has too; an empty value is no mapping.
+    SDL_setenv("SDL_GAMECONTROLLERCONFIG", c.config.c_str(), 1);
     std::ostringstream log;
     std::vector<PadAction> out;
     {
@@ -355,7 +351,7 @@ TEST_F(PadLoop, SdlGameControllerConfigMapsAPadSdlDoesNotKnow) {
       }
       EXPECT_EQ(pads.Opened(), c.config.empty() ? 0u : 1u) << c.what;
     }
-    unsetenv("SDL_GAMECONTROLLERCONFIG");
+    SDL_setenv("SDL_GAMECONTROLLERCONFIG", "", 1);
     EXPECT_EQ(out, c.actions) << c.what;
     EXPECT_EQ(Count(log.str(), "has no mapping and is ignored"), c.unmappedLines) << c.what << ": " << log.str();
   }
