@@ -3,6 +3,7 @@
 // the picture limit is refused before libjpeg allocates for it, with libjpeg's out-of-memory code,
 // and so is one whose scans would make its decoding take far longer than its size calls for.
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 
@@ -160,6 +161,17 @@ bool ProgressionComplete(j_decompress_ptr cinfo) {
 
 uint32_t Rgb(int r, int g, int b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
 
+// A picture's pixel 0xAARRGGBB as bytes in memory, where libjpeg-turbo can write that order
+// itself (alpha 0xFF, the colours as its RGB output gives them).
+#ifdef JCS_EXTENSIONS
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+constexpr bool kDecoderWritesPictureOrder = kLittleEndian || std::endian::native == std::endian::big;
+constexpr J_COLOR_SPACE kPictureOrder = kLittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+#else
+constexpr bool kDecoderWritesPictureOrder = false;
+constexpr J_COLOR_SPACE kPictureOrder = JCS_RGB;
+#endif
+
 }  // namespace
 
 PicturePtr DecodeJpeg(const std::vector<uint8_t>& bytes) {
@@ -212,7 +224,10 @@ PicturePtr DecodeJpeg(const std::vector<uint8_t>& bytes) {
     // them inverted and say so in their own marker; others store plain ink amounts.
     const bool fourChannels = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     const bool inverted = cinfo.saw_Adobe_marker;
-    cinfo.out_color_space = fourChannels ? JCS_CMYK : JCS_RGB;
+    // Three channels come out of the decoder in the picture's own byte order, straight into its
+    // rows; four are mixed into it below.
+    const bool direct = !fourChannels && kDecoderWritesPictureOrder;
+    cinfo.out_color_space = fourChannels ? JCS_CMYK : direct ? kPictureOrder : JCS_RGB;
     jpeg_start_decompress(&cinfo);
     // A picture of many scans has all its data read by now; one whose data stops before a
     // component's first scan has nothing decoded in that component.
@@ -237,10 +252,15 @@ PicturePtr DecodeJpeg(const std::vector<uint8_t>& bytes) {
     row.resize(static_cast<size_t>(pic->width) * channels);
     while (cinfo.output_scanline < cinfo.output_height) {
       if (err.dataLostCode || src.dataMissing) break;
-      JSAMPROW rows[1] = {row.data()};
       const int y = static_cast<int>(cinfo.output_scanline);
-      jpeg_read_scanlines(&cinfo, rows, 1);
       uint32_t* out = &pic->argb[static_cast<size_t>(y) * pic->width];
+      if (direct) {
+        JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(out)};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+        continue;
+      }
+      JSAMPROW rows[1] = {row.data()};
+      jpeg_read_scanlines(&cinfo, rows, 1);
       const uint8_t* p = row.data();
       for (int x = 0; x < pic->width; ++x, p += channels) {
         if (channels == 3) {
