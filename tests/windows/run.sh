@@ -31,9 +31,6 @@ echo "== windows: the build"
 version=$(sed -n 's/^project(kladivo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 zip=$out/kladivo-$version-windows-x64.zip setup=$out/kladivo-$version-setup-x64.exe
 
-echo "== windows: the unit and replay tests and every committed session, under wine"
-(cd "$out/build" && ctest -j"${KLADIVO_JOBS:-6}" --output-on-failure) || fail "ctest under wine"
-
 # A scratch place whose path has spaces and letters outside ASCII, and a wine prefix of its own.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kladivo-windows.XXXXXX")
 xvfb_pid=""
@@ -56,6 +53,14 @@ if ! start_xvfb "$scratch/xvfb.log" 150 199 1600x900; then
   exit 1
 fi
 export DISPLAY=$xvfb_display
+
+echo "== windows: the unit and replay tests and every committed session, under wine"
+# On the virtual display too: without one wine has no desktop, and each program that makes a
+# window (SDL's helper window for the controllers) tries to start one; six at once under load,
+# one of those windows failed now and then ("Invalid window handle").
+(cd "$out/build" && ctest -j"${KLADIVO_JOBS:-6}" --output-on-failure) || fail "ctest under wine"
+WINEPREFIX=$out/wineprefix wineserver -k 2>/dev/null || true
+
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all SDL_AUDIODRIVER=dummy
 wineboot -i >/dev/null 2>&1
 
