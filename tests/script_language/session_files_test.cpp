@@ -19,6 +19,13 @@ namespace {
 // Plane, two UTF-16 units on Windows).
 const std::string kPlayersFolder = "Záznamy hráča 🔨";
 
+// The system's device that takes what is written and reads as empty.
+#ifdef _WIN32
+const std::string kNullDevice = "NUL";
+#else
+const std::string kNullDevice = "/dev/null";
+#endif
+
 // Everything in the folder, by its name in UTF-8 with / between folders: a file made under a
 // garbled name shows here.
 std::vector<std::string> Listing(const fs::path& dir) {
@@ -43,6 +50,7 @@ TEST_F(SessionFolder, APathThatIsNoFileIsRefusedBeforeAByteIsRead) {
       {Path("folder"), "it is a folder"},
       {Path(kPlayersFolder), "it is a folder"},
       {Path("large"), "it is 2048 MiB, and a session is at most 64 MiB"},
+      {kNullDevice, "it is a device, not a file"},
       {Path("none"), "No such file or directory"},
       {Path("no-such-folder/x.session"), "No such file or directory"},
   };
@@ -79,6 +87,16 @@ TEST_F(SessionFolder, ASessionPlaysTheSamePlainAndCompressed) {
   EXPECT_EQ(Listing(dir),
             (std::vector<std::string>{kPlayersFolder, kPlayersFolder + "/první hra.session",
                                       kPlayersFolder + "/první hra.session.gz", "play.session", "play.session.gz"}));
+}
+
+// A device is no file of the player's to keep: a recording goes into it as it is.
+TEST(SessionFiles, ARecordingIntoADeviceIsWrittenAsItIs) {
+  std::string problem;
+  std::unique_ptr<SessionOutput> device = CreateSessionFile(kNullDevice, problem);
+  ASSERT_NE(device, nullptr) << problem;
+  RecordedPlay p;
+  RecordShortPlay(*device, p);
+  EXPECT_TRUE(p.recorder->ok()) << device->Failure();
 }
 
 // Compressed data cut short is a session cut short (a killed game); damaged data is named.

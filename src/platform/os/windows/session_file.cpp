@@ -52,9 +52,15 @@ int Close(int fd) { return _close(fd); }
 }  // namespace descriptor
 
 std::unique_ptr<std::istream> OpenFileToRead(const std::string& path, int64_t largest, std::string& problem) {
+  const std::wstring name = Wide(path);
   struct _stat64 st {};
-  if (_wstat64(Wide(path).c_str(), &st) != 0) {
-    problem = std::strerror(errno);
+  if (_wstat64(name.c_str(), &st) != 0) {
+    // The C library's stat calls a device (NUL, COM1) missing: one that opens is judged by its
+    // descriptor, and closed at once.
+    const int missing = errno;
+    const int device = _wopen(name.c_str(), _O_RDONLY | _O_BINARY);
+    problem = device >= 0 && _fstat64(device, &st) == 0 && !IsRegular(st) ? NotAFile(st) : std::strerror(missing);
+    if (device >= 0) _close(device);
     return nullptr;
   }
   if (!IsRegular(st)) {
@@ -65,7 +71,7 @@ std::unique_ptr<std::istream> OpenFileToRead(const std::string& path, int64_t la
     problem = TooLargeForASession(st.st_size, largest);
     return nullptr;
   }
-  const int fd = _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY);
+  const int fd = _wopen(name.c_str(), _O_RDONLY | _O_BINARY);
   if (fd < 0) {
     problem = std::strerror(errno);
     return nullptr;
