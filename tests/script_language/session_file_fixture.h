@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/common/utf8_path.h"
 #include "platform/sdl/session_files.h"
 #include "script_language/recorded_play.h"
 #include "session/line_reader.h"
@@ -19,12 +20,12 @@ namespace kl::test {
 
 namespace fs = std::filesystem;
 
-// The game's paths are UTF-8 everywhere; a filesystem path's narrow string is not on Windows.
+// The game's paths are UTF-8 everywhere (PathFromUtf8 back); a filesystem path's narrow string
+// is not on Windows.
 inline std::string Utf8(const fs::path& p) {
   const std::u8string s = p.u8string();
   return std::string(s.begin(), s.end());
 }
-inline fs::path FromUtf8(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
 
 // The platform's files as the game opens them for a session (platform/sdl/session_files.cpp).
 inline std::unique_ptr<std::istream> OpenSessionToRead(const std::string& path, std::string& problem) {
@@ -44,14 +45,14 @@ struct SessionFolder : ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   // `name` (UTF-8, with / between folders) in the test's folder, as the game is given it.
-  std::string Path(const std::string& name) const { return Utf8(dir / FromUtf8(name)); }
+  std::string Path(const std::string& name) const { return Utf8(dir / PathFromUtf8(name)); }
   void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir / FromUtf8(name), std::ios::binary) << bytes;
+    std::ofstream(dir / PathFromUtf8(name), std::ios::binary) << bytes;
   }
 };
 
 inline std::string ReadWhole(const std::string& path) {
-  std::ifstream in(FromUtf8(path), std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();

@@ -40,7 +40,7 @@ std::vector<std::string> Listing(const fs::path& dir) {
 
 TEST_F(SessionFolder, APathThatIsNoFileIsRefusedBeforeAByteIsRead) {
   fs::create_directory(dir / "folder");
-  fs::create_directory(dir / FromUtf8(kPlayersFolder));
+  fs::create_directory(dir / PathFromUtf8(kPlayersFolder));
   Write("large", "session 2 kladivo 1.0.0\n");
   fs::resize_file(dir / "large", int64_t{2} << 30);  // sparse: nothing is written
   const struct {
@@ -62,7 +62,7 @@ TEST_F(SessionFolder, APathThatIsNoFileIsRefusedBeforeAByteIsRead) {
 }
 
 TEST_F(SessionFolder, ASessionPlaysTheSamePlainAndCompressed) {
-  fs::create_directory(dir / FromUtf8(kPlayersFolder));
+  fs::create_directory(dir / PathFromUtf8(kPlayersFolder));
   const std::string names[] = {"play.session", "play.session.gz", kPlayersFolder + "/první hra.session",
                                kPlayersFolder + "/první hra.session.gz"};
   for (const std::string& name : names) {
@@ -73,7 +73,7 @@ TEST_F(SessionFolder, ASessionPlaysTheSamePlainAndCompressed) {
     RecordedPlay p;
     RecordShortPlay(*file, p);
     file.reset();
-    EXPECT_TRUE(fs::is_regular_file(dir / FromUtf8(name)));  // under its own name
+    EXPECT_TRUE(fs::is_regular_file(dir / PathFromUtf8(name)));  // under its own name
     const std::string bytes = ReadWhole(Path(name));
     const bool gzip = bytes.size() > 2 && bytes[0] == '\x1f' && bytes[1] == '\x8b';
     EXPECT_EQ(gzip, name.ends_with(".gz"));
@@ -130,7 +130,7 @@ TEST_F(SessionFolder, ACompressedSessionCutOrDamagedIsNamed) {
 
 TEST_F(SessionFolder, ARecordingNeverGoesOverAFile) {
   fs::create_directory(dir / "folder");
-  fs::create_directory(dir / FromUtf8(kPlayersFolder));
+  fs::create_directory(dir / PathFromUtf8(kPlayersFolder));
   const std::string report = kPlayersFolder + "/zpráva č. 1.txt";
   Write("report.txt", "an earlier report\n");
   Write(report, "the player's own report\n");
