@@ -73,12 +73,13 @@ foreach(tool kladivo-frame bench-sound-open)
   endif()
 endforeach()
 
-# The session files' test of a full disk sets a file-size limit (setrlimit): Linux's own.
+# The session files' tests of what only a POSIX system has: a named pipe, /dev/zero, /dev/full and
+# /proc/self/mem, a dangling link, the file-size limit of setrlimit with its signal, and paths from /.
 if(TARGET kladivo_tests)
   get_target_property(sources kladivo_tests SOURCES)
-  list(FILTER sources EXCLUDE REGEX "/script_language/session_files_test\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/script_language/session_files_posix_test\\.cpp$")
   set_property(TARGET kladivo_tests PROPERTY SOURCES ${sources})
-  add_test(NAME linux_only.session_files COMMAND sh -c
-    "echo 'not run on Windows: it tests the session files with the file-size limits of setrlimit, which Windows has not'; exit 77")
-  set_tests_properties(linux_only.session_files PROPERTIES SKIP_RETURN_CODE 77)
+  add_test(NAME linux_only.session_files_posix COMMAND sh -c
+    "echo 'not run on Windows: it tests the session files with named pipes, /dev and /proc, links and the file-size limits of setrlimit, which Windows has not'; exit 77")
+  set_tests_properties(linux_only.session_files_posix PROPERTIES SKIP_RETURN_CODE 77)
 endif()

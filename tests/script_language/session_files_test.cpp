@@ -1,95 +1,58 @@
 // Session files as the system has them: a path is judged for what it is before a byte is read,
-// a session reads the same plain or gzip-compressed, and a recording never goes over a file,
-// says a failed write once, at once, and leaves its file ending at its last whole line.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// a session reads the same plain or gzip-compressed, and a recording never goes over a file.
+// Paths are UTF-8 on every system: a folder or file named with spaces and letters outside ASCII
+// is found, read and recorded under its own name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/sdl/session_files.h"
-#include "script_language/recorded_play.h"
-#include "session/line_reader.h"
+#include "script_language/session_file_fixture.h"
 
 namespace kl::test {
 namespace {
 
-namespace fs = std::filesystem;
+// A folder with a space and letters outside ASCII (one of them outside the Basic Multilingual
+// Plane, two UTF-16 units on Windows).
+const std::string kPlayersFolder = "Záznamy hráča 🔨";
 
-// The platform's files as the game opens them for a session (platform/sdl/session_files.cpp).
-std::unique_ptr<std::istream> OpenSessionToRead(const std::string& path, std::string& problem) {
-  return OpenFileToRead(path, LineReader::kMaxBytes, problem);
-}
-std::unique_ptr<SessionOutput> CreateSessionFile(const std::string& path, std::string& problem) {
-  std::unique_ptr<NewFile> file = CreateNewFile(path, problem);
-  return file ? std::make_unique<FileOutput>(std::move(file)) : nullptr;
-}
+// The system's device that takes what is written and reads as empty.
+#ifdef _WIN32
+const std::string kNullDevice = "NUL";
+#else
+const std::string kNullDevice = "/dev/null";
+#endif
 
-// A folder of its own for each test, removed after it.
-struct SessionFolder : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    char name[] = "/tmp/kladivo-session-files.XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir = name;
+// Everything in the folder, by its name in UTF-8 with / between folders: a file made under a
+// garbled name shows here.
+std::vector<std::string> Listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const std::u8string name = entry.path().lexically_relative(dir).generic_u8string();
+    names.emplace_back(name.begin(), name.end());
   }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-};
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-ReplayResult ReplayFrom(std::istream& in) {
-  std::ostringstream out, err;
-  ReplayResult r;
-  r.status = RunReplay(in, out, err, "kladivo-replay", GameFiles());
-  r.err = err.str();
-  return r;
-}
-
-// The play's recorder writes into `out` instead of its memory.
-void RecordInto(RecordedPlay& p, SessionOutput& out) {
-  p.recorder.reset();
-  p.recorder = std::make_unique<SessionRecorder>(p.game, out);
-}
-
-// A few seconds of level 1, recorded through `out`.
-void RecordShortPlay(SessionOutput& out, RecordedPlay& p) {
-  RecordInto(p, out);
-  p.Run(400);
-  p.ChooseLevel(1);
-  for (int i = 0; i < 6; ++i) {
-    p.Key('D');
-    p.Run(500);
-  }
-  p.recorder->End();
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TEST_F(SessionFolder, APathThatIsNoFileIsRefusedBeforeAByteIsRead) {
-  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);  // no writer: opening it must not wait
-  fs::create_directory(Path("folder"));
-  { std::ofstream(Path("large")) << "session 2 kladivo 1.0.0\n"; }
-  fs::resize_file(Path("large"), int64_t{2} << 30);  // sparse: nothing is written
+  fs::create_directory(dir / "folder");
+  fs::create_directory(dir / PathFromUtf8(kPlayersFolder));
+  Write("large", "session 2 kladivo 1.0.0\n");
+  fs::resize_file(dir / "large", int64_t{2} << 30);  // sparse: nothing is written
   const struct {
     std::string path;
     const char* problem;
   } cases[] = {
-      {Path("folder"), "it is a folder"},          {Path("fifo"), "it is a named pipe, not a file"},
-      {"/dev/zero", "it is a device, not a file"}, {Path("large"), "it is 2048 MiB, and a session is at most 64 MiB"},
+      {Path("folder"), "it is a folder"},
+      {Path(kPlayersFolder), "it is a folder"},
+      {Path("large"), "it is 2048 MiB, and a session is at most 64 MiB"},
+      {kNullDevice, "it is a device, not a file"},
       {Path("none"), "No such file or directory"},
+      {Path("no-such-folder/x.session"), "No such file or directory"},
   };
   for (const auto& c : cases) {
     std::string problem;
@@ -98,18 +61,11 @@ TEST_F(SessionFolder, APathThatIsNoFileIsRefusedBeforeAByteIsRead) {
   }
 }
 
-// The system's read error comes out of the reads as the run's one-line verdict, not as an abort.
-TEST(SessionFiles, AReadErrorIsTheRunsVerdict) {
-  std::string problem;
-  std::unique_ptr<std::istream> in = OpenSessionToRead("/proc/self/mem", problem);
-  ASSERT_NE(in, nullptr) << problem;
-  ReplayResult r = ReplayFrom(*in);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "kladivo-replay: the file cannot be read: Input/output error\n");
-}
-
 TEST_F(SessionFolder, ASessionPlaysTheSamePlainAndCompressed) {
-  for (const std::string name : {"play.session", "play.session.gz"}) {
+  fs::create_directory(dir / PathFromUtf8(kPlayersFolder));
+  const std::string names[] = {"play.session", "play.session.gz", kPlayersFolder + "/první hra.session",
+                               kPlayersFolder + "/první hra.session.gz"};
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
     std::string problem;
     std::unique_ptr<SessionOutput> file = CreateSessionFile(Path(name), problem);
@@ -117,15 +73,30 @@ TEST_F(SessionFolder, ASessionPlaysTheSamePlainAndCompressed) {
     RecordedPlay p;
     RecordShortPlay(*file, p);
     file.reset();
+    EXPECT_TRUE(fs::is_regular_file(dir / PathFromUtf8(name)));  // under its own name
     const std::string bytes = ReadWhole(Path(name));
     const bool gzip = bytes.size() > 2 && bytes[0] == '\x1f' && bytes[1] == '\x8b';
     EXPECT_EQ(gzip, name.ends_with(".gz"));
+    EXPECT_TRUE(gzip || bytes.starts_with("session ")) << bytes.substr(0, 40);
     std::unique_ptr<std::istream> in = OpenSessionToRead(Path(name), problem);
     ASSERT_NE(in, nullptr) << problem;
     ReplayResult r = ReplayFrom(*in);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("in step: "), std::string::npos) << r.err;
   }
+  EXPECT_EQ(Listing(dir),
+            (std::vector<std::string>{kPlayersFolder, kPlayersFolder + "/první hra.session",
+                                      kPlayersFolder + "/první hra.session.gz", "play.session", "play.session.gz"}));
+}
+
+// A device is no file of the player's to keep: a recording goes into it as it is.
+TEST(SessionFiles, ARecordingIntoADeviceIsWrittenAsItIs) {
+  std::string problem;
+  std::unique_ptr<SessionOutput> device = CreateSessionFile(kNullDevice, problem);
+  ASSERT_NE(device, nullptr) << problem;
+  RecordedPlay p;
+  RecordShortPlay(*device, p);
+  EXPECT_TRUE(p.recorder->ok()) << device->Failure();
 }
 
 // Compressed data cut short is a session cut short (a killed game); damaged data is named.
@@ -137,10 +108,10 @@ TEST_F(SessionFolder, ACompressedSessionCutOrDamagedIsNamed) {
   RecordShortPlay(*file, p);
   file.reset();
   const std::string whole = ReadWhole(Path("whole.gz"));
-  { std::ofstream(Path("cut.gz"), std::ios::binary) << whole.substr(0, whole.size() * 2 / 3); }
+  Write("cut.gz", whole.substr(0, whole.size() * 2 / 3));
   std::string damaged = whole;
   damaged[whole.size() - 8] = static_cast<char>(~damaged[whole.size() - 8]);  // the data's check sum
-  { std::ofstream(Path("damaged.gz"), std::ios::binary) << damaged; }
+  Write("damaged.gz", damaged);
 
   std::unique_ptr<std::istream> cut = OpenSessionToRead(Path("cut.gz"), problem);
   ASSERT_NE(cut, nullptr) << problem;
@@ -158,16 +129,20 @@ TEST_F(SessionFolder, ACompressedSessionCutOrDamagedIsNamed) {
 }
 
 TEST_F(SessionFolder, ARecordingNeverGoesOverAFile) {
-  { std::ofstream(Path("report.txt")) << "an earlier report\n"; }
-  fs::create_symlink(Path("gone"), Path("dangling"));
-  fs::create_directory(Path("folder"));
+  fs::create_directory(dir / "folder");
+  fs::create_directory(dir / PathFromUtf8(kPlayersFolder));
+  const std::string report = kPlayersFolder + "/zpráva č. 1.txt";
+  Write("report.txt", "an earlier report\n");
+  Write(report, "the player's own report\n");
+  const std::vector<std::string> before = Listing(dir);
   const struct {
     std::string path;
     const char* problem;
   } cases[] = {
       {Path("report.txt"), "it already exists, and the game records only into a new file"},
-      {Path("dangling"), "it already exists, and the game records only into a new file"},
+      {Path(report), "it already exists, and the game records only into a new file"},
       {Path("folder"), "it is a folder"},
+      {Path(kPlayersFolder), "it is a folder"},
       {Path("no-such-folder/x.session"), "No such file or directory"},
   };
   for (const auto& c : cases) {
@@ -176,79 +151,8 @@ TEST_F(SessionFolder, ARecordingNeverGoesOverAFile) {
     EXPECT_EQ(problem, c.problem) << c.path;
   }
   EXPECT_EQ(ReadWhole(Path("report.txt")), "an earlier report\n");
-  EXPECT_FALSE(fs::exists(Path("gone")));
-}
-
-// Records into `out` until it fails; the recorder tells the stop once, and the game plays on.
-struct StoppedRecording {
-  int told = 0;
-  int64_t lastAt = -1;
-  std::string why;
-  int64_t playedTo = 0;
-};
-StoppedRecording RecordUntilItFails(SessionOutput& out) {
-  StoppedRecording s;
-  RecordedPlay p;
-  RecordInto(p, out);
-  p.recorder->onStopped = [&s](int64_t lastAt, const std::string& why) {
-    ++s.told;
-    s.lastAt = lastAt;
-    s.why = why;
-  };
-  p.Run(400);
-  p.ChooseLevel(1);
-  for (int i = 0; i < 40; ++i) {
-    p.Key('D');
-    p.Run(300);
-  }
-  p.recorder->End();
-  EXPECT_FALSE(p.recorder->ok());
-  s.playedTo = p.game.Now();
-  EXPECT_EQ(p.form.state.CurrentLevel, 1);  // the game went on to the end
-  return s;
-}
-
-TEST(SessionFiles, AWriteThatFailsIsToldOnceAtOnceWithItsReason) {
-  std::string problem;
-  std::unique_ptr<SessionOutput> full = CreateSessionFile("/dev/full", problem);
-  ASSERT_NE(full, nullptr) << problem;
-  const StoppedRecording s = RecordUntilItFails(*full);
-  EXPECT_EQ(s.told, 1);
-  EXPECT_EQ(s.why, "No space left on device");
-  EXPECT_EQ(s.lastAt, 0);  // the header itself could not be written
-}
-
-// A disk that fills in the middle of a line (a file size limit stands in for it): the file ends
-// at its last whole line, which plays back up to there.
-TEST_F(SessionFolder, AFileThatFillsEndsAtItsLastWholeLine) {
-  std::string problem;
-  std::unique_ptr<SessionOutput> file = CreateSessionFile(Path("full.session"), problem);
-  ASSERT_NE(file, nullptr) << problem;
-  rlimit was{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
-  const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = was;
-  small.rlim_cur = 20000;  // a few seconds of play past the header, cut inside a line
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const StoppedRecording s = RecordUntilItFails(*file);
-  setrlimit(RLIMIT_FSIZE, &was);
-  signal(SIGXFSZ, oldSignal);
-  file.reset();
-
-  EXPECT_EQ(s.told, 1);
-  EXPECT_EQ(s.why, "File too large");
-  const std::string written = ReadWhole(Path("full.session"));
-  ASSERT_GT(written.size(), 10000u);
-  EXPECT_LE(written.size(), 20000u);
-  EXPECT_EQ(written.back(), '\n');
-  // The last time the file holds is the one told.
-  const size_t last = written.rfind("\n@", written.size() - 2) + 2;
-  EXPECT_EQ(std::to_string(s.lastAt), written.substr(last, written.find(' ', last) - last));
-  EXPECT_LT(s.lastAt, s.playedTo);
-  std::istringstream in(written);
-  ReplayResult r = ReplayFrom(in);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("stops here without its end line"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadWhole(Path(report)), "the player's own report\n");
+  EXPECT_EQ(Listing(dir), before);  // nothing made beside them either
 }
 
 // A session about to grow past the most it may hold ends there with its final state and its end
@@ -281,18 +185,6 @@ TEST(SessionFiles, ASessionEndsWholeBeforeItGrowsPastTheMostItMayHold) {
   EXPECT_EQ(session.find(" key 68\n"), std::string::npos);  // after the end: not recorded
   ReplayResult r = Replay(session);
   EXPECT_EQ(r.status, 0) << r.err;
-}
-
-TEST(SessionFiles, APathIsThePlayersFromTheFolderTheyStartedIn) {
-  EXPECT_EQ(PlayerPath("bug.session", "/home/ana"), "/home/ana/bug.session");
-  EXPECT_EQ(PlayerPath("../bug.session", "/home/ana/games"), "/home/ana/games/../bug.session");
-  EXPECT_EQ(PlayerPath("/tmp/bug.session", "/home/ana"), "/tmp/bug.session");
-  const std::string here = fs::current_path().string();
-  EXPECT_EQ(PlayerPath("bug.session", ""), here + "/bug.session");
-  EXPECT_TRUE(InWorkingFolder("bug.session"));
-  EXPECT_TRUE(InWorkingFolder(here + "/bug.session"));
-  EXPECT_FALSE(InWorkingFolder("/no-such-folder/bug.session"));
-  EXPECT_EQ(InWorkingFolder("/tmp/bug.session"), here == "/tmp");
 }
 
 }  // namespace
