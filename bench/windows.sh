@@ -39,6 +39,17 @@ start_xvfb "$work/xvfb.log" 250 299 || {
 }
 export DISPLAY=$xvfb_display
 wineboot -i >/dev/null 2>&1
+# A program of the prefix kept running the whole run (cmd waiting on its input, which this
+# script holds open): wine's server, desktop and services stay up between the plays, as Windows'
+# own are on a player's machine, every start is timed with them up, and the server's CPU is that
+# of one process.
+mkfifo "$work/keep"
+wine cmd <"$work/keep" >/dev/null 2>&1 &
+exec 8>"$work/keep"
+server=$(pgrep -n -x 'wineserver(64)?') || {
+  echo "bench: wine's server did not start" >&2
+  exit 2
+}
 
 cpu_s() { awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 now_ms() { date +%s%3N; }
@@ -78,9 +89,9 @@ measure() {
   if [[ "$label" == windows ]]; then dx=$((dx + 4)) dy=$((dy + 8)); fi
   xdotool mousemove $((dx + 255)) $((dy + 200)) click 1
   sleep 0.5
-  g0=$(cpu_s "$pid") t0=$(now_ms) s0=$(cpu_s "$(pgrep -n -x wineserver || echo 0)")
+  g0=$(cpu_s "$pid") t0=$(now_ms) s0=$(cpu_s "$server")
   play_pattern
-  g1=$(cpu_s "$pid") t1=$(now_ms) s1=$(cpu_s "$(pgrep -n -x wineserver || echo 0)")
+  g1=$(cpu_s "$pid") t1=$(now_ms) s1=$(cpu_s "$server")
   xdotool key --window "$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)" alt+F4
   # The game ends through its window and prints its figures; a signal only if it does not.
   for _ in $(seq 100); do
