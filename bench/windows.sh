@@ -39,6 +39,8 @@ start_xvfb "$work/xvfb.log" 250 299 || {
 }
 export DISPLAY=$xvfb_display
 wineboot -i >/dev/null 2>&1
+
+cpu_s() { awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 # A program of the prefix kept running the whole run (cmd waiting on its input, which this
 # script holds open): wine's server, desktop and services stay up between the plays, as Windows'
 # own are on a player's machine, every start is timed with them up, and the server's CPU is that
@@ -50,8 +52,25 @@ server=$(pgrep -n -x 'wineserver(64)?') || {
   echo "bench: wine's server did not start" >&2
   exit 2
 }
+# wine's services settle for a while after the prefix's start (its devices appear one by one,
+# and the game's CPU in play came out half as high again as after a minute): the plays begin
+# once wine's server has used under 1 % of a core for two seconds, 60 s at most.
+settled=0
+for waited in $(seq 2 2 60); do
+  a=$(cpu_s "$server")
+  sleep 2
+  b=$(cpu_s "$server")
+  if awk -v a="$a" -v b="$b" 'BEGIN { exit !((b - a) / 2 < 0.01) }'; then
+    settled=1
+    break
+  fi
+done
+if ((settled)); then
+  echo "bench: wine settled in $waited s" >&2
+else
+  echo "bench: wine's server was still busy after 60 s: its figures include that" >&2
+fi
 
-cpu_s() { awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 now_ms() { date +%s%3N; }
 window_corner() {
   xwininfo -id "$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)" |
@@ -84,6 +103,9 @@ measure() {
   done
   pid=$(pgrep -n -f "$pattern")
   sleep 1.5
+  # The keys go to the game's window: with no window manager the focus is left where the last
+  # game's window was (nowhere, once it has closed), and the keys would be lost.
+  xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)"
   read -r dx dy < <(window_corner)
   # The client area lies inside wine's frame: its corner is found as the bench does on Linux.
   if [[ "$label" == windows ]]; then dx=$((dx + 4)) dy=$((dy + 8)); fi
