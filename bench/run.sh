@@ -79,10 +79,8 @@ export SDL_AUDIODRIVER=dummy  # the mixer still mixes; nothing reaches a sound c
 results="$work/results"
 : >"$results"
 
-# CPU seconds (user + system) a process has used so far.
-cpu_s() {
-  awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$1/stat" 2>/dev/null || echo 0
-}
+# shellcheck source=play_pattern.sh
+source "$here/play_pattern.sh"
 now_s() { date +%s.%N; }
 # How often a program has been woken so far: the context switches of all its threads (the
 # sound device's and the display's included), those it asked for by waiting and those the
@@ -132,22 +130,6 @@ wait_window() {
   done
   echo "bench: the window \"$1\" did not show" >&2
   return 1
-}
-
-# The fixed key pattern of a play, about 3.5 s a round: walking, a jump with steps in the air,
-# a shot, steps back, and a held key whose auto-repeat walks on.
-play_pattern() {
-  local until=$1
-  while (($(date +%s) < until)); do
-    xdotool key --delay 60 d d d d d d w d d d space a a a a
-    sleep 0.3
-    xdotool keydown d
-    sleep 1.2
-    xdotool keyup d
-    sleep 0.3
-    xdotool key --delay 60 w space a a
-    sleep 0.5
-  done
 }
 
 X_W=268 X_H=128  # where the window's client area lies (no window manager)

@@ -40,7 +40,8 @@ start_xvfb "$work/xvfb.log" 250 299 || {
 export DISPLAY=$xvfb_display
 wineboot -i >/dev/null 2>&1
 
-cpu_s() { awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# shellcheck source=play_pattern.sh
+source "$here/play_pattern.sh"
 # A program of the prefix kept running the whole run (cmd waiting on its input, which this
 # script holds open): wine's server, desktop and services stay up between the plays, as Windows'
 # own are on a player's machine, every start is timed with them up, and the server's CPU is that
@@ -76,19 +77,6 @@ window_corner() {
   xwininfo -id "$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)" |
     awk -F: '/Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 } END { print x + 0, y + 0 }'
 }
-play_pattern() {
-  local until=$(($(date +%s) + play_s))
-  while (($(date +%s) < until)); do
-    xdotool key --delay 60 d d d d d d w d d d space a a a a
-    sleep 0.3
-    xdotool keydown d
-    sleep 1.2
-    xdotool keyup d
-    sleep 0.3
-    xdotool key --delay 60 w space a a
-    sleep 0.5
-  done
-}
 
 # measure LABEL PROCESS_PATTERN COMMAND...: one play; the figures go to $work/LABEL.figures.
 measure() {
@@ -112,7 +100,7 @@ measure() {
   xdotool mousemove $((dx + 255)) $((dy + 200)) click 1
   sleep 0.5
   g0=$(cpu_s "$pid") t0=$(now_ms) s0=$(cpu_s "$server")
-  play_pattern
+  play_pattern $(($(date +%s) + play_s))
   g1=$(cpu_s "$pid") t1=$(now_ms) s1=$(cpu_s "$server")
   xdotool key --window "$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)" alt+F4
   # The game ends through its window and prints its figures; a signal only if it does not.
